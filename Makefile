@@ -1,0 +1,35 @@
+# Front door: every target does its own set-up on a fresh clone.
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+ifeq ($(CI),true)
+  CMAKE_FLAGS += -DNCSPLIT_WERROR=ON
+endif
+ifeq ($(SANITIZE),1)
+  BUILD_DIR := build-sanitize
+  BUILD_TYPE := Debug
+  CMAKE_FLAGS += -DNCSPLIT_SANITIZE=ON
+endif
+
+.PHONY: all build test run bench fuzz clean
+
+all: build
+
+$(BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+
+build: $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# Starts the program in the scratch folder run/ on a copy of the bundled example.
+run: build
+	mkdir -p run
+	cp examples/*.nc run/
+	cd run && ../$(BUILD_DIR)/ncsplit
+
+clean:
+	rm -rf build build-sanitize build-bench build-fuzz run

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+#include "console/run_time_error.h"
+#include "numtext/extended.h"
+
+// The single-precision value a variable receives, rounded to nearest, ties to
+// even. A magnitude that rounds above the largest float raises error 6.
+Number StoreNumber(Extended x, FailPlace where);
+
+// x rounded to the nearest integer, ties to even; outside -32768..32767 raises
+// error 6.
+std::int16_t NumberToInteger(Extended x, FailPlace where);
+
+// The largest whole number not above x, in the double-extended format.
+Extended FloorNumber(Extended x);
