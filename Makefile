@@ -33,3 +33,11 @@ run: build
 
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz run
+
+# Optimised build, generated programs, split against a plain copy (bench/).
+bench:
+	bash bench/run.sh
+
+# libFuzzer targets, FUZZ_SECONDS each (tests/fuzz/).
+fuzz:
+	bash tests/fuzz/run.sh

@@ -1,0 +1,1 @@
+# Sources of the terminal and the process frame: target_sources(console PRIVATE ...)
