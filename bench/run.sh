@@ -1,0 +1,236 @@
+#!/usr/bin/env bash
+# make bench: how fast ncsplit splits a long part program, and in how much
+# memory, against a plain copy of the same bytes.
+#
+# For each size (100 000, 1 000 000 and 5 000 000 lines) a generated milling
+# program is split by an optimised ncsplit (-O2, no sanitizers, built in
+# build-bench/) with a line limit that gives about 200 parts, in a fresh
+# folder, with standard input and output not terminals: the file name and the
+# limit are given as arguments, which the program takes as typed ahead. In
+# the same loop, one after the other, the baseline moves the same bytes
+# through user space as the split does, two reads and one write:
+# `wc -l FILE` then `dd if=FILE of=COPY bs=64K`. After one warm-up of each,
+# RUNS timed runs of each; the medians give the ratio split/baseline.
+#
+# Every split is checked: its parts must name the series NUM_____.1--,
+# NUM_____.2--, ... without a gap, every closed part must hold the limit minus
+# one lines, and the parts together must hold every input line once (each
+# part but the first opens with 9 header lines, each part but the last ends
+# with 2 trailer lines; the rest are copied lines).
+#
+# Exit status: non-zero when the build fails, a command fails, or a split is
+# wrong (a benchmark that splits wrongly measures nothing). The figures the
+# program is to reach are printed as PASS or FAIL lines and do not change the
+# exit status, so that a slow build can still be measured and compared.
+#
+# Settings, from the environment:
+#   BENCH_SIZES    line counts to run          (default "100000 1000000 5000000")
+#   BENCH_RUNS     timed runs of each command  (default 5)
+#   BENCH_SEED     seed of the generator       (default 1)
+#   BENCH_NCSPLIT  an ncsplit to measure instead of building one
+#   BENCH_BUILD_DIR, BENCH_OUT_DIR  folders    (default build-bench/, bench/out/)
+#
+# Generated programs are kept in bench/out/programs/ and used again while
+# their size, seed and generator are the same.
+set -euo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+root=$(pwd)
+build_dir=${BENCH_BUILD_DIR:-$root/build-bench}
+out_dir=${BENCH_OUT_DIR:-$root/bench/out}
+sizes=${BENCH_SIZES:-"100000 1000000 5000000"}
+runs=${BENCH_RUNS:-5}
+seed=${BENCH_SEED:-1}
+target_parts=200
+cxx=${CXX:-g++}
+
+mkdir -p "$build_dir" "$out_dir/programs"
+
+# --- build -----------------------------------------------------------------
+
+build_log=$out_dir/build.log
+if [[ -n ${BENCH_NCSPLIT:-} ]]; then
+  ncsplit=$(realpath "$BENCH_NCSPLIT")
+else
+  # Release with -O2 rather than CMake's -O3: the figures are for the
+  # optimisation level the program ships with.
+  if ! { cmake -S "$root" -B "$build_dir" -G Ninja \
+           -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+           -DBUILD_TESTING=OFF -DNCSPLIT_SANITIZE=OFF &&
+         cmake --build "$build_dir" --target ncsplit; } >"$build_log" 2>&1; then
+    cat "$build_log" >&2
+    echo "bench: building ncsplit failed (log in $build_log)" >&2
+    exit 1
+  fi
+  ncsplit=$build_dir/ncsplit
+fi
+
+# The two helpers are single files, built apart from the product's CMake so
+# that the benchmark adds nothing to the product's build.
+tools_dir=$build_dir/bench-tools
+mkdir -p "$tools_dir"
+for tool in generate_program measure; do
+  if [[ ! -x $tools_dir/$tool || $root/bench/$tool.cpp -nt $tools_dir/$tool ]]; then
+    "$cxx" -std=c++20 -O2 -Wall -Wextra -Wpedantic -o "$tools_dir/$tool" "$root/bench/$tool.cpp"
+  fi
+done
+measure=$tools_dir/measure
+
+# --- helpers ---------------------------------------------------------------
+
+fail_split() {
+  echo "bench: SPLIT WRONG at $1 lines: $2" >&2
+  echo "bench: the parts are in $3" >&2
+  exit 1
+}
+
+# The suffix of part n: its digits filled up with "-" to three characters.
+part_name() {
+  local digits=$1
+  while ((${#digits} < 3)); do digits+=-; done
+  printf 'NUM_____.%s' "${digits:0:3}"
+}
+
+# Checks the parts in folder $1 against an input of $2 lines split with
+# limit $3; sets `parts`.
+check_split() {
+  local folder=$1 input_lines=$2 limit=$3
+  local -a names
+  mapfile -t names < <(cd "$folder" && find . -maxdepth 1 -name 'NUM_____.*' -printf '%f\n')
+  parts=${#names[@]}
+  if ((parts == 0)); then
+    fail_split "$input_lines" "no part was written; screen: $(tr -cd '[:print:]\n' <"$folder/screen.txt" | grep -v '^ *$' | head -3)" "$folder"
+  fi
+  if grep -aq 'Error' "$folder/screen.txt"; then
+    fail_split "$input_lines" "the run reported $(grep -a -o 'Error.*' "$folder/screen.txt" | head -1)" "$folder"
+  fi
+
+  local n total=0 lines name
+  for ((n = 1; n <= parts; n++)); do
+    name=$(part_name "$n")
+    [[ -f $folder/$name ]] || fail_split "$input_lines" "$parts parts, but $name is missing" "$folder"
+    lines=$(wc -l <"$folder/$name")
+    if ((n < parts && limit >= 13 && lines != limit - 1)); then
+      fail_split "$input_lines" "$name holds $lines lines, a closed part must hold $((limit - 1))" "$folder"
+    fi
+    total=$((total + lines))
+  done
+
+  local copied=$((total - 9 * (parts - 1) - 2 * (parts - 1)))
+  if ((copied != input_lines)); then
+    fail_split "$input_lines" "the $parts parts hold $total lines, that is $copied copied lines for $input_lines input lines" "$folder"
+  fi
+}
+
+# Middle value of the arguments (mean of the two middle ones for an even count).
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Writes the seconds and KiB of one split of $program into globals.
+split_once() {
+  rm -rf "$run_dir/split"
+  mkdir -p "$run_dir/split"
+  # File names reach the file system in capitals, so the input is given a
+  # name that is already in capitals.
+  ln -s "$program" "$run_dir/split/PROGRAM.NC"
+  sync
+  (cd "$run_dir/split" && "$measure" ../split.time "$ncsplit" PROGRAM.NC "$limit" </dev/null >screen.txt) ||
+    fail_split "$lines" "ncsplit did not run to its end" "$run_dir/split"
+  check_split "$run_dir/split" "$lines" "$limit"
+  read -r split_seconds split_kib <"$run_dir/split.time"
+}
+
+baseline_once() {
+  rm -rf "$run_dir/baseline"
+  mkdir -p "$run_dir/baseline"
+  sync
+  (cd "$run_dir/baseline" &&
+     "$measure" ../baseline.time wc -l "$program" ';' dd if="$program" of=COPY bs=64K status=none \
+       </dev/null >/dev/null)
+  read -r baseline_seconds _ <"$run_dir/baseline.time"
+}
+
+# --- the runs --------------------------------------------------------------
+
+generator_hash=$(sha1sum "$root/bench/generate_program.cpp" | cut -c1-8)
+declare -A ratio_of rss_of per_line_of
+largest=0
+
+echo "ncsplit: $ncsplit"
+echo "seed $seed, $runs timed runs after one warm-up, limit for about $target_parts parts"
+for size in $sizes; do
+  program=$out_dir/programs/program-$size-seed$seed-$generator_hash.nc
+  if [[ ! -f $program ]]; then
+    rm -f "$out_dir/programs/program-$size-seed$seed-"*.nc  # an older generator's
+    "$tools_dir/generate_program" "$size" "$seed" "$program.tmp"
+    mv "$program.tmp" "$program"
+  fi
+  bytes=$(stat -c %s "$program")
+  lines=$(wc -l <"$program")
+  if ((lines != size)); then
+    echo "bench: $program holds $lines lines, not $size" >&2
+    exit 1
+  fi
+  # A closed part holds limit - 1 lines: the first copies limit - 3 input
+  # lines, every later one limit - 12 between its 9 header and 2 trailer
+  # lines.
+  limit=$((size / target_parts + 12))
+  run_dir=$out_dir/size-$size
+  mkdir -p "$run_dir"
+
+  split_once
+  baseline_once
+  split_times=() baseline_times=() peak_kib=0
+  for ((run = 1; run <= runs; run++)); do
+    split_once
+    baseline_once
+    split_times+=("$split_seconds")
+    baseline_times+=("$baseline_seconds")
+    if ((split_kib > peak_kib)); then peak_kib=$split_kib; fi
+  done
+
+  split_median=$(median "${split_times[@]}")
+  baseline_median=$(median "${baseline_times[@]}")
+  read -r ratio mb_per_second ns_per_line < <(awk -v s="$split_median" -v b="$baseline_median" \
+    -v bytes="$bytes" -v n="$size" 'BEGIN { printf "%.2f %.1f %.1f\n", s / b, bytes / 1e6 / s, s * 1e9 / n }')
+  ratio_of[$size]=$ratio
+  rss_of[$size]=$peak_kib
+  per_line_of[$size]=$(awk -v s="$split_median" -v n="$size" 'BEGIN { printf "%.6g", s / n }')
+  if ((size > largest)); then largest=$size; fi
+
+  printf '%8d lines %7.1f MB: split %8.3f s, baseline %7.3f s, ratio %5.2f, %6.1f MB/s, %6.1f ns/line, peak RSS %d KiB; %d parts hold all %d lines\n' \
+    "$size" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" "$split_median" "$baseline_median" \
+    "$ratio" "$mb_per_second" "$ns_per_line" "$peak_kib" "$parts" "$size"
+done
+
+# --- the figures to reach ----------------------------------------------------
+
+verdict() {  # verdict CONDITION-AS-AWK-EXPRESSION TEXT
+  if awk "BEGIN { exit !($1) }"; then echo "PASS  $2"; else echo "FAIL  $2"; fi
+}
+
+for size in 1000000 5000000; do
+  if [[ -n ${ratio_of[$size]:-} ]]; then
+    verdict "${ratio_of[$size]} <= 3" "ratio ${ratio_of[$size]} <= 3 at $size lines (aim 2)"
+  else
+    echo "SKIP  ratio at $size lines (not run)"
+  fi
+done
+for size in $sizes; do
+  verdict "${rss_of[$size]} <= 8192" "peak RSS ${rss_of[$size]} KiB <= 8192 KiB at $size lines"
+done
+if [[ -n ${rss_of[100000]:-} && -n ${rss_of[5000000]:-} ]]; then
+  verdict "${rss_of[5000000]} <= 1.10 * ${rss_of[100000]}" \
+    "peak RSS ${rss_of[5000000]} KiB at 5000000 lines within 10% of ${rss_of[100000]} KiB at 100000"
+else
+  echo "SKIP  peak RSS at 5000000 against 100000 lines (not run)"
+fi
+if [[ -n ${per_line_of[1000000]:-} && -n ${per_line_of[5000000]:-} ]]; then
+  growth=$(awk -v a="${per_line_of[1000000]}" -v b="${per_line_of[5000000]}" 'BEGIN { printf "%+.1f", (b / a - 1) * 100 }')
+  verdict "${growth#+} <= 20 && ${growth#+} >= -20" "per-line time at 5000000 lines $growth% against 1000000 (within 20%)"
+else
+  echo "SKIP  per-line time at 5000000 against 1000000 lines (not run)"
+fi
+
+echo "ratio ${ratio_of[$largest]} at $largest lines, peak RSS ${rss_of[$largest]} KiB"
