@@ -23,58 +23,21 @@
 # program is to reach are printed as PASS or FAIL lines and do not change the
 # exit status, so that a slow build can still be measured and compared.
 #
-# Settings, from the environment:
+# Settings, from the environment (and those of bench/common.sh):
 #   BENCH_SIZES    line counts to run          (default "100000 1000000 5000000")
 #   BENCH_RUNS     timed runs of each command  (default 5)
-#   BENCH_SEED     seed of the generator       (default 1)
-#   BENCH_NCSPLIT  an ncsplit to measure instead of building one
-#   BENCH_BUILD_DIR, BENCH_OUT_DIR  folders    (default build-bench/, bench/out/)
 #
 # Generated programs are kept in bench/out/programs/ and used again while
 # their size, seed and generator are the same.
 set -euo pipefail
 
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
-root=$(pwd)
-build_dir=${BENCH_BUILD_DIR:-$root/build-bench}
-out_dir=${BENCH_OUT_DIR:-$root/bench/out}
+# shellcheck source=bench/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 sizes=${BENCH_SIZES:-"100000 1000000 5000000"}
 runs=${BENCH_RUNS:-5}
-seed=${BENCH_SEED:-1}
 target_parts=200
-cxx=${CXX:-g++}
 
-mkdir -p "$build_dir" "$out_dir/programs"
-
-# --- build -----------------------------------------------------------------
-
-build_log=$out_dir/build.log
-if [[ -n ${BENCH_NCSPLIT:-} ]]; then
-  ncsplit=$(realpath "$BENCH_NCSPLIT")
-else
-  # Release with -O2 rather than CMake's -O3: the figures are for the
-  # optimisation level the program ships with.
-  if ! { cmake -S "$root" -B "$build_dir" -G Ninja \
-           -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-           -DBUILD_TESTING=OFF -DNCSPLIT_SANITIZE=OFF &&
-         cmake --build "$build_dir" --target ncsplit; } >"$build_log" 2>&1; then
-    cat "$build_log" >&2
-    echo "bench: building ncsplit failed (log in $build_log)" >&2
-    exit 1
-  fi
-  ncsplit=$build_dir/ncsplit
-fi
-
-# The two helpers are single files, built apart from the product's CMake so
-# that the benchmark adds nothing to the product's build.
-tools_dir=$build_dir/bench-tools
-mkdir -p "$tools_dir"
-for tool in generate_program measure; do
-  if [[ ! -x $tools_dir/$tool || $root/bench/$tool.cpp -nt $tools_dir/$tool ]]; then
-    "$cxx" -std=c++20 -O2 -Wall -Wextra -Wpedantic -o "$tools_dir/$tool" "$root/bench/$tool.cpp"
-  fi
-done
-measure=$tools_dir/measure
+bench_build
 
 # --- helpers ---------------------------------------------------------------
 
@@ -153,29 +116,20 @@ baseline_once() {
 
 # --- the runs --------------------------------------------------------------
 
-generator_hash=$(sha1sum "$root/bench/generate_program.cpp" | cut -c1-8)
 declare -A ratio_of rss_of per_line_of
 largest=0
 
 echo "ncsplit: $ncsplit"
 echo "seed $seed, $runs timed runs after one warm-up, limit for about $target_parts parts"
 for size in $sizes; do
-  program=$out_dir/programs/program-$size-seed$seed-$generator_hash.nc
-  if [[ ! -f $program ]]; then
-    rm -f "$out_dir/programs/program-$size-seed$seed-"*.nc  # an older generator's
-    "$tools_dir/generate_program" "$size" "$seed" "$program.tmp"
-    mv "$program.tmp" "$program"
-  fi
+  bench_program "$size"
   bytes=$(stat -c %s "$program")
   lines=$(wc -l <"$program")
   if ((lines != size)); then
     echo "bench: $program holds $lines lines, not $size" >&2
     exit 1
   fi
-  # A closed part holds limit - 1 lines: the first copies limit - 3 input
-  # lines, every later one limit - 12 between its 9 header and 2 trailer
-  # lines.
-  limit=$((size / target_parts + 12))
+  limit=$(bench_limit "$size" "$target_parts")
   run_dir=$out_dir/size-$size
   mkdir -p "$run_dir"
 
