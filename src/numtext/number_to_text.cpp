@@ -1,0 +1,181 @@
+#include "numtext/number_to_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "numtext/power_of_ten.h"
+
+namespace {
+
+// log10 2 = 0.30102999566398119521..., rounded to the double-extended format
+// (the coprocessor's own constant for it has the same bits).
+constexpr Extended kLog10Of2 = 0x9.a209a84fbcff799p-5L;
+
+constexpr Extended kTwoTo52 = 0x1p52L;
+constexpr Extended kTenTo15 = 1e15L;  // exact: below 2^64
+constexpr Extended kTenTo16 = 1e16L;  // exact: below 2^64
+
+// Significant digits of the scaled form; D has one more when rounding
+// carries it up to 10^16.
+constexpr int kSignificantDigits = 16;
+
+// The largest n for which 10^n is finite in the double-extended format.
+constexpr int kLargestFinitePower = 4932;
+
+// Room for the sign, 17 digits, the point, "E", the exponent sign and the
+// exponent, with space to spare.
+constexpr std::size_t kTextRoom = 32;
+
+// Writes the decimal digits of value so that they end just before `end`;
+// gives the first digit's place.
+char* WriteDigitsBefore(char* end, std::uint64_t value) {
+  do {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  return end;
+}
+
+Text WholeNumberText(char sign, std::uint64_t value) {
+  char room[kTextRoom];
+  char* const end = room + kTextRoom;
+  char* first = WriteDigitsBefore(end, value);
+  *--first = sign;
+  // At most 17 bytes; those up to 15 stay inside the Text without a heap block.
+  return Text(first, end);
+}
+
+// Drops the trailing zeros of the digit run after the point that ends just
+// before `end`, and the point too when no digit of the run is left; gives the
+// new end. `point` is the place of the ".".
+char* DropTrailingZeros(char* point, char* end) {
+  while (end > point + 1 && end[-1] == '0') --end;
+  return end == point + 1 ? point : end;
+}
+
+// The text of sign, D and the decimal scale s, where the value is D x 10^s
+// and D has no leading zeros.
+Text LayOutDigits(char sign, std::string_view digits, int scale) {
+  char room[kTextRoom + kSignificantDigits];
+  char* out = room;
+  *out++ = sign;
+  const int count = static_cast<int>(digits.size());
+
+  if (scale == 0) {
+    out = std::copy(digits.begin(), digits.end(), out);
+    return Text(room, out);
+  }
+
+  const int fractionDigits = -scale;
+  if (scale < 0 && fractionDigits <= kSignificantDigits) {
+    char* point;
+    if (count > fractionDigits) {
+      out = std::copy_n(digits.begin(), count - fractionDigits, out);
+      point = out;
+      *out++ = '.';
+      out = std::copy(digits.end() - fractionDigits, digits.end(), out);
+    } else {
+      point = out;
+      *out++ = '.';
+      out = std::fill_n(out, fractionDigits - count, '0');
+      out = std::copy(digits.begin(), digits.end(), out);
+    }
+    out = DropTrailingZeros(point, out);
+    return Text(room, out);
+  }
+
+  // Exponent form. For s > 0 the exponent is n - 1 + s; for s < 0 it is
+  // -(f - n + 1), which is the same expression.
+  const int exponent = count - 1 + scale;
+  *out++ = digits.front();
+  if (count > 1) {
+    char* const point = out;
+    *out++ = '.';
+    out = std::copy(digits.begin() + 1, digits.end(), out);
+    out = DropTrailingZeros(point, out);
+  }
+  *out++ = 'E';
+  *out++ = exponent < 0 ? '-' : '+';
+  const std::uint64_t magnitude = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
+  char exponentRoom[8];
+  char* const exponentEnd = exponentRoom + sizeof exponentRoom;
+  char* exponentFirst = WriteDigitsBefore(exponentEnd, magnitude);
+  // Always at least three digits; magnitudes of 1000 and more keep all theirs.
+  while (exponentEnd - exponentFirst < 3) *--exponentFirst = '0';
+  out = std::copy(exponentFirst, exponentEnd, out);
+  return Text(room, out);
+}
+
+// a x 10^m rounded once; for the few m whose power is beyond the format the
+// scaling is split into two products.
+Extended ScaleByPowerOfTen(Extended a, int m) {
+  if (m > kLargestFinitePower) {
+    const int firstStep = m / 2;
+    return a * PowerOfTen(static_cast<std::int16_t>(firstStep)) *
+           PowerOfTen(static_cast<std::int16_t>(m - firstStep));
+  }
+  return a * PowerOfTen(static_cast<std::int16_t>(m));
+}
+
+// Every value that is not a whole number from 1 to below 2^52: 16 significant
+// digits of a, with the decimal scale taken before the final rounding.
+Text ScaledNumberText(char sign, Extended a) {
+  // k estimates the decimal exponent of a and may be one off; the one
+  // correction step below brings y into 10^15..10^16.
+  const int binaryExponent = std::ilogb(a);
+  const int k = static_cast<int>(std::llrint(binaryExponent * kLog10Of2));
+  int scale = k - (kSignificantDigits - 1);
+  Extended y = ScaleByPowerOfTen(a, (kSignificantDigits - 1) - k);
+  if (y > kTenTo16) {
+    y = y / 10;
+    ++scale;
+  } else if (y < kTenTo15) {
+    y = y * 10;
+    --scale;
+  }
+  // llrint rounds to nearest, ties to even, in the default environment that
+  // the system never changes. y is below 2^63, so it fits.
+  const std::uint64_t d = static_cast<std::uint64_t>(std::llrint(y));
+
+  char digitRoom[24];
+  char* const digitEnd = digitRoom + sizeof digitRoom;
+  const char* const digitFirst = WriteDigitsBefore(digitEnd, d);
+  return LayOutDigits(sign, std::string_view(digitFirst, digitEnd - digitFirst), scale);
+}
+
+}  // namespace
+
+Text NumberToText(Extended x, FailPlace where) {
+  const char sign = std::signbit(x) ? '-' : ' ';
+  const Extended a = std::fabs(x);
+
+  // The whole-number case, 0 <= k <= 15 with a whole, holds for exactly the
+  // whole a from 1 to below 2^52: there the binary exponent e runs 0..51, and
+  // 51 log10 2 = 15.35 rounds to 15 while 52 log10 2 = 15.65 rounds to 16.
+  // Block numbers take this way, so it costs one conversion and the digits.
+  if (a >= 1 && a < kTwoTo52) {
+    const long long whole = std::llrint(a);
+    if (whole == a) return WholeNumberText(sign, static_cast<std::uint64_t>(whole));
+  }
+
+  switch (std::fpclassify(a)) {
+    case FP_INFINITE:
+    case FP_NAN:
+      RaiseRunTimeError(error::kOverflow, where);
+    case FP_ZERO:
+    case FP_SUBNORMAL:
+      // Negative zero and the values below the normal range print without
+      // a minus sign.
+      return Text(" 0");
+    default:
+      return ScaledNumberText(sign, a);
+  }
+}
+
+Text NumberToPaddedText(Extended x, FailPlace where) {
+  Text padded = NumberToText(x, where);
+  padded.push_back(' ');
+  return padded;
+}
