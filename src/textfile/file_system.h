@@ -1,0 +1,74 @@
+// The operating system's file services that the file table stands on. Every
+// call hands back its result or the errno number of its failure as the system
+// reported it; nothing here retries, maps or raises. The real services are in
+// file_system_posix.cpp; tests put faults in through their own implementation.
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+
+// A handle of an open file, as the operating system gives it.
+using FileHandle = int;
+
+// The outcome of one call: `value` (a handle or a byte count) when `failure`
+// is 0, otherwise the errno number reported.
+struct SystemResult {
+  std::int64_t value = 0;
+  int failure = 0;
+
+  bool Failed() const { return failure != 0; }
+};
+
+enum class FileKind { kRegular, kDirectory, kOther };
+
+// What makes two names the same file: the device and the inode, whatever the
+// path or link that led to it.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  FileKind kind = FileKind::kOther;
+
+  bool SameFileAs(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode;
+  }
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Opens an existing file for reading only. Gives the handle.
+  virtual SystemResult OpenForReading(const char* name) = 0;
+  // Opens a file for writing from its start, creating it when missing but
+  // never emptying it (Truncate does that, once the file is known). Gives the handle.
+  virtual SystemResult OpenForWriting(const char* name) = 0;
+  // Identifies the open file. Gives 0.
+  virtual SystemResult Identify(FileHandle handle, FileIdentity& identity) = 0;
+  // Cuts the open file to length 0. Gives 0.
+  virtual SystemResult Truncate(FileHandle handle) = 0;
+  // Reads up to `size` bytes at the file's position. Gives the count, 0 at the end.
+  virtual SystemResult Read(FileHandle handle, char* buffer, std::size_t size) = 0;
+  // Writes up to `size` bytes at the file's position. Gives the count written,
+  // which may be fewer than asked.
+  virtual SystemResult Write(FileHandle handle, const char* bytes, std::size_t size) = 0;
+  // Releases the handle; it is gone even when a failure is reported. Gives 0.
+  virtual SystemResult Close(FileHandle handle) = 0;
+  // The kind of the file a path names, without opening it. Gives 0.
+  virtual SystemResult KindOfPath(const char* path, FileKind& kind) = 0;
+};
+
+// The real services of this operating system; lives for the whole process.
+FileSystem& RealFileSystem();
+
+// Repeats a call for as long as a signal interrupted it before it did anything.
+// The one place where EINTR is retried; a Close is never passed through here,
+// because a failed close has released its handle all the same.
+template <typename Call>
+SystemResult RetryInterrupted(Call&& call) {
+  SystemResult result = call();
+  while (result.failure == EINTR) {
+    result = call();
+  }
+  return result;
+}

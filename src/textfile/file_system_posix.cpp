@@ -1,0 +1,70 @@
+// The file services on POSIX: plain system calls, each failure handed back as
+// the errno it set.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "textfile/file_system.h"
+
+namespace {
+
+SystemResult Outcome(std::int64_t value) {
+  if (value < 0) return SystemResult{0, errno};
+  return SystemResult{value, 0};
+}
+
+FileKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::kRegular;
+  if (S_ISDIR(mode)) return FileKind::kDirectory;
+  return FileKind::kOther;
+}
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  SystemResult OpenForReading(const char* name) override {
+    return Outcome(::open(name, O_RDONLY | O_NOCTTY | O_CLOEXEC));
+  }
+
+  // No O_TRUNC: the file table must see which file the name leads to before
+  // anything in it is lost.
+  SystemResult OpenForWriting(const char* name) override {
+    return Outcome(::open(name, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
+  }
+
+  SystemResult Identify(FileHandle handle, FileIdentity& identity) override {
+    struct stat status {};
+    if (::fstat(handle, &status) != 0) return SystemResult{0, errno};
+    identity.device = static_cast<std::uint64_t>(status.st_dev);
+    identity.inode = static_cast<std::uint64_t>(status.st_ino);
+    identity.kind = KindOfMode(status.st_mode);
+    return SystemResult{};
+  }
+
+  SystemResult Truncate(FileHandle handle) override { return Outcome(::ftruncate(handle, 0)); }
+
+  SystemResult Read(FileHandle handle, char* buffer, std::size_t size) override {
+    return Outcome(::read(handle, buffer, size));
+  }
+
+  SystemResult Write(FileHandle handle, const char* bytes, std::size_t size) override {
+    return Outcome(::write(handle, bytes, size));
+  }
+
+  SystemResult Close(FileHandle handle) override { return Outcome(::close(handle)); }
+
+  SystemResult KindOfPath(const char* path, FileKind& kind) override {
+    struct stat status {};
+    if (::stat(path, &status) != 0) return SystemResult{0, errno};
+    kind = KindOfMode(status.st_mode);
+    return SystemResult{};
+  }
+};
+
+}  // namespace
+
+FileSystem& RealFileSystem() {
+  static PosixFileSystem fileSystem;
+  return fileSystem;
+}

@@ -1,0 +1,248 @@
+#include "textfile/file_table.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "textfile/device_names.h"
+#include "textfile/failure_numbers.h"
+#include "textfile/file_system.h"
+#include "textfile/input_file.h"
+#include "textfile/output_file.h"
+#include "textfile/owned_handle.h"
+
+namespace {
+
+constexpr std::size_t kMaxNameLength = 255;  // the bytes of a name that are used
+constexpr std::string_view kLineEnd = "\r\n";
+
+struct FileEntry {
+  FileNumber number;
+  std::unique_ptr<InputFile> input;    // set while open for input
+  std::unique_ptr<OutputFile> output;  // set while open for output
+  // The file a name led to, for the input-is-output check; devices have none.
+  std::optional<FileIdentity> identity;
+};
+
+// The name as the system is given it: the first 255 bytes, as typed. Names
+// are not upper-cased, because names differ by case here and a lower-case
+// file would otherwise be out of reach. Errors 64 (empty name, or a NUL that
+// would silently cut the name short at the system).
+std::string UsableName(std::string_view name, FailPlace where) {
+  if (name.empty()) RaiseRunTimeError(error::kBadFileName, where);
+  const std::string_view used = name.substr(0, kMaxNameLength);
+  if (used.find('\0') != std::string_view::npos) RaiseRunTimeError(error::kBadFileName, where);
+  return std::string(used);
+}
+
+// Gives the run-time error for an entry that cannot be had: no room is 14.
+template <typename Part>
+std::unique_ptr<Part> NewPart(FileSystem& fileSystem, std::size_t bufferSize, FailPlace where) {
+  try {
+    return std::make_unique<Part>(fileSystem, bufferSize);
+  } catch (const std::bad_alloc&) {
+    RaiseRunTimeError(error::kOutOfStringSpace, where);
+  }
+}
+
+}  // namespace
+
+struct FileTable::Impl {
+  explicit Impl(FileSystem& fileSystem) : fileSystem(fileSystem) {}
+
+  FileEntry* Find(FileNumber number) {
+    for (FileEntry& entry : entries) {
+      if (entry.number == number) return &entry;
+    }
+    return nullptr;
+  }
+
+  InputFile& InputOf(FileNumber number, FailPlace where) {
+    FileEntry* entry = Find(number);
+    if (entry == nullptr || !entry->input) RaiseRunTimeError(error::kBadFileMode, where);
+    return *entry->input;
+  }
+
+  OutputFile& OutputOf(FileNumber number, FailPlace where) {
+    FileEntry* entry = Find(number);
+    if (entry == nullptr || !entry->output) RaiseRunTimeError(error::kBadFileMode, where);
+    return *entry->output;
+  }
+
+  // Checks what every opening checks before the system is asked: the name
+  // (64), the number (55) and room for one more entry (14). Gives the name.
+  std::string PrepareOpening(FileNumber number, std::string_view name, FailPlace where) {
+    std::string fileName = UsableName(name, where);
+    if (Find(number) != nullptr) RaiseRunTimeError(error::kFileAlreadyOpen, where);
+    try {
+      entries.reserve(entries.size() + 1);
+    } catch (const std::bad_alloc&) {
+      RaiseRunTimeError(error::kOutOfStringSpace, where);
+    }
+    return fileName;
+  }
+
+  // The only device with a meaning here is the null device; the keyboard,
+  // screen, printers and serial ports have no counterpart and are refused as
+  // an unrecognised unit (57).
+  Device DeviceOpened(const std::string& fileName, FailPlace where) {
+    const Device device = DeviceForName(fileName);
+    if (device == Device::kUnsupported) RaiseRunTimeError(error::kDeviceFault, where);
+    return device;
+  }
+
+  // The error number for a failed opening. A missing file and a missing
+  // directory both show as ENOENT; the directory part of the name tells them apart.
+  int OpeningErrorNumber(const std::string& fileName, int failure) {
+    if (failure == ENOENT && !DirectoryOfNameExists(fileName)) return error::kPathNotFound;
+    return ErrorNumberForFailure(failure);
+  }
+
+  bool DirectoryOfNameExists(const std::string& fileName) {
+    const std::size_t slash = fileName.rfind('/');
+    if (slash == std::string::npos) return true;  // the current directory
+    const std::string directory = slash == 0 ? std::string("/") : fileName.substr(0, slash);
+    FileKind kind = FileKind::kOther;
+    const SystemResult found = fileSystem.KindOfPath(directory.c_str(), kind);
+    if (found.Failed()) return found.failure != ENOENT && found.failure != ENOTDIR;
+    return kind == FileKind::kDirectory;
+  }
+
+  OwnedHandle Open(const std::string& fileName, bool forWriting, FailPlace where) {
+    const SystemResult opened = RetryInterrupted([&] {
+      return forWriting ? fileSystem.OpenForWriting(fileName.c_str())
+                        : fileSystem.OpenForReading(fileName.c_str());
+    });
+    if (opened.Failed()) RaiseRunTimeError(OpeningErrorNumber(fileName, opened.failure), where);
+    return OwnedHandle(fileSystem, static_cast<FileHandle>(opened.value));
+  }
+
+  FileIdentity Identify(const OwnedHandle& handle, FailPlace where) {
+    FileIdentity identity;
+    const SystemResult identified =
+        RetryInterrupted([&] { return fileSystem.Identify(handle.Get(), identity); });
+    if (identified.Failed()) RaiseRunTimeError(ErrorNumberForFailure(identified.failure), where);
+    return identity;
+  }
+
+  bool OpenForInput(const FileIdentity& identity) const {
+    return std::any_of(entries.begin(), entries.end(), [&](const FileEntry& entry) {
+      return entry.input && entry.identity && entry.identity->SameFileAs(identity);
+    });
+  }
+
+  // Flushes and closes the entry. Gives the error number of the first
+  // failure, or 0; the entry is closed either way.
+  static int CloseEntry(FileEntry& entry, FailPlace where) {
+    int errorNumber = 0;
+    int closeFailure = 0;
+    if (entry.output) {
+      try {
+        entry.output->Flush(where);
+      } catch (const RunTimeError& failure) {
+        errorNumber = failure.errorNumber();
+      }
+      closeFailure = entry.output->Close();
+    } else {
+      closeFailure = entry.input->Close();
+    }
+    if (errorNumber == 0 && closeFailure != 0) errorNumber = ErrorNumberForFailure(closeFailure);
+    return errorNumber;
+  }
+
+  FileSystem& fileSystem;
+  std::vector<FileEntry> entries;  // the open files, the oldest first
+};
+
+FileTable::FileTable() : FileTable(RealFileSystem()) {}
+
+FileTable::FileTable(FileSystem& fileSystem) : impl_(std::make_unique<Impl>(fileSystem)) {}
+
+FileTable::~FileTable() { CloseAll(); }
+
+void FileTable::OpenInput(FileNumber number, std::string_view name, FailPlace where) {
+  const std::string fileName = impl_->PrepareOpening(number, name, where);
+  const Device device = impl_->DeviceOpened(fileName, where);
+  FileEntry entry{number, nullptr, nullptr, std::nullopt};
+  if (device == Device::kNull) {
+    entry.input = NewPart<InputFile>(impl_->fileSystem, 0, where);
+  } else {
+    entry.input = NewPart<InputFile>(impl_->fileSystem, InputFile::kBlockSize, where);
+    OwnedHandle handle = impl_->Open(fileName, /*forWriting=*/false, where);
+    const FileIdentity identity = impl_->Identify(handle, where);
+    // A directory opens for reading here, but it is no file to read.
+    if (identity.kind == FileKind::kDirectory) RaiseRunTimeError(error::kPathAccessError, where);
+    entry.identity = identity;
+    entry.input->Attach(std::move(handle), where);
+  }
+  impl_->entries.push_back(std::move(entry));
+}
+
+void FileTable::OpenOutput(FileNumber number, std::string_view name, FailPlace where) {
+  const std::string fileName = impl_->PrepareOpening(number, name, where);
+  const Device device = impl_->DeviceOpened(fileName, where);
+  FileEntry entry{number, nullptr, nullptr, std::nullopt};
+  if (device == Device::kNull) {
+    entry.output = NewPart<OutputFile>(impl_->fileSystem, 0, where);
+  } else {
+    entry.output = NewPart<OutputFile>(impl_->fileSystem, OutputFile::kBufferSize, where);
+    // Opened without emptying, so the file is known before anything in it is
+    // lost: emptying the file being read would destroy the input. Comparing
+    // the open file, not the name, leaves no gap for the name to change.
+    OwnedHandle handle = impl_->Open(fileName, /*forWriting=*/true, where);
+    const FileIdentity identity = impl_->Identify(handle, where);
+    if (impl_->OpenForInput(identity)) RaiseRunTimeError(error::kFileAlreadyOpen, where);
+    // Only a regular file has a length to cut; a device such as a terminal
+    // is written as it is.
+    if (identity.kind == FileKind::kRegular) {
+      const SystemResult emptied =
+          RetryInterrupted([&] { return impl_->fileSystem.Truncate(handle.Get()); });
+      if (emptied.Failed()) RaiseRunTimeError(ErrorNumberForFailure(emptied.failure), where);
+    }
+    entry.identity = identity;
+    entry.output->Attach(std::move(handle));
+  }
+  impl_->entries.push_back(std::move(entry));
+}
+
+void FileTable::ReadTextLine(FileNumber number, Text& line, FailPlace where) {
+  impl_->InputOf(number, where).ReadLine(line, where);
+}
+
+bool FileTable::AtEndOfFile(FileNumber number, FailPlace where) {
+  return impl_->InputOf(number, where).AtEnd(where);
+}
+
+void FileTable::WriteText(FileNumber number, std::string_view text, FailPlace where) {
+  impl_->OutputOf(number, where).Write(text, where);
+}
+
+void FileTable::EndLine(FileNumber number, FailPlace where) {
+  impl_->OutputOf(number, where).Write(kLineEnd, where);
+}
+
+void FileTable::CloseFile(FileNumber number, FailPlace where) {
+  auto& entries = impl_->entries;
+  const auto found = std::find_if(entries.begin(), entries.end(),
+                                  [&](const FileEntry& entry) { return entry.number == number; });
+  if (found == entries.end()) return;
+  // The number is free again even when the closing fails.
+  FileEntry entry = std::move(*found);
+  entries.erase(found);
+  if (const int errorNumber = Impl::CloseEntry(entry, where); errorNumber != 0) {
+    RaiseRunTimeError(errorNumber, where);
+  }
+}
+
+std::optional<int> FileTable::CloseAll() {
+  std::vector<FileEntry> closing = std::move(impl_->entries);
+  impl_->entries.clear();
+  std::optional<int> lastFailure;
+  for (FileEntry& entry : closing) {
+    if (const int errorNumber = Impl::CloseEntry(entry, FailPlace{0}); errorNumber != 0) {
+      lastFailure = errorNumber;
+    }
+  }
+  return lastFailure;
+}

@@ -1,0 +1,70 @@
+#include "fault_file_system.h"
+
+#include <algorithm>
+#include <cerrno>
+
+bool FaultFileSystem::Interrupted() {
+  if (interruptions == 0) return false;
+  --interruptions;
+  return true;
+}
+
+SystemResult FaultFileSystem::Opened(SystemResult result) {
+  if (!result.Failed()) opened.push_back(static_cast<FileHandle>(result.value));
+  return result;
+}
+
+SystemResult FaultFileSystem::OpenForReading(const char* name) {
+  if (Interrupted()) return SystemResult{0, EINTR};
+  if (openFailure != 0) return SystemResult{0, openFailure};
+  return Opened(real_.OpenForReading(name));
+}
+
+SystemResult FaultFileSystem::OpenForWriting(const char* name) {
+  if (Interrupted()) return SystemResult{0, EINTR};
+  if (openFailure != 0) return SystemResult{0, openFailure};
+  return Opened(real_.OpenForWriting(name));
+}
+
+SystemResult FaultFileSystem::Identify(FileHandle handle, FileIdentity& identity) {
+  return real_.Identify(handle, identity);
+}
+
+SystemResult FaultFileSystem::Truncate(FileHandle handle) {
+  if (Interrupted()) return SystemResult{0, EINTR};
+  return real_.Truncate(handle);
+}
+
+SystemResult FaultFileSystem::Read(FileHandle handle, char* buffer, std::size_t size) {
+  ++reads;
+  if (Interrupted()) return SystemResult{0, EINTR};
+  if (readFailure != 0) return SystemResult{0, readFailure};
+  return real_.Read(handle, buffer, size);
+}
+
+SystemResult FaultFileSystem::Write(FileHandle handle, const char* bytes, std::size_t size) {
+  ++writes;
+  if (Interrupted()) return SystemResult{0, EINTR};
+  if (const auto fault = writeFailureOf.find(handle); fault != writeFailureOf.end()) {
+    return SystemResult{0, fault->second};
+  }
+  std::size_t taken = std::min(size, largestWrite);
+  if (roomLeft) {
+    if (*roomLeft == 0) return SystemResult{0, ENOSPC};
+    taken = std::min(taken, *roomLeft);
+  }
+  const SystemResult written = real_.Write(handle, bytes, taken);
+  if (roomLeft && !written.Failed()) *roomLeft -= static_cast<std::size_t>(written.value);
+  return written;
+}
+
+SystemResult FaultFileSystem::Close(FileHandle handle) {
+  ++closes;
+  const SystemResult closed = real_.Close(handle);
+  if (closeFailure != 0) return SystemResult{0, closeFailure};
+  return closed;
+}
+
+SystemResult FaultFileSystem::KindOfPath(const char* path, FileKind& kind) {
+  return real_.KindOfPath(path, kind);
+}

@@ -1,0 +1,45 @@
+// The real file services with faults put in that real files cannot be made
+// to show: interrupted calls, short writes, a disk that fills at a chosen
+// byte, media errors. Every call not faulted goes to the real system.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "textfile/file_system.h"
+
+class FaultFileSystem final : public FileSystem {
+ public:
+  // Faults, in effect until changed.
+  int interruptions = 0;   // so many of the next opens, reads, writes and truncations fail with EINTR first
+  int openFailure = 0;     // errno of every open
+  int readFailure = 0;     // errno of every read
+  std::map<FileHandle, int> writeFailureOf;  // errno of every write to that handle
+  int closeFailure = 0;    // errno reported by every close, after the handle is released
+  std::optional<std::size_t> roomLeft;  // bytes all writes together may still put
+  std::size_t largestWrite = std::numeric_limits<std::size_t>::max();  // bytes one write takes at most
+
+  // What was asked.
+  std::vector<FileHandle> opened;  // handles given out, in order
+  int reads = 0;
+  int writes = 0;
+  int closes = 0;
+
+  SystemResult OpenForReading(const char* name) override;
+  SystemResult OpenForWriting(const char* name) override;
+  SystemResult Identify(FileHandle handle, FileIdentity& identity) override;
+  SystemResult Truncate(FileHandle handle) override;
+  SystemResult Read(FileHandle handle, char* buffer, std::size_t size) override;
+  SystemResult Write(FileHandle handle, const char* bytes, std::size_t size) override;
+  SystemResult Close(FileHandle handle) override;
+  SystemResult KindOfPath(const char* path, FileKind& kind) override;
+
+ private:
+  bool Interrupted();
+  SystemResult Opened(SystemResult result);
+
+  FileSystem& real_ = RealFileSystem();
+};

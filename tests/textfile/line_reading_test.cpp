@@ -1,0 +1,184 @@
+// Input lines: where a line ends, what is dropped, what passes unchanged,
+// and that the block size never changes the lines delivered.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scoped_temp_dir.h"
+#include "textfile/file_system.h"
+#include "textfile/file_table.h"
+#include "textfile/input_file.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+constexpr FailPlace kHere{321};
+
+struct LineCase {
+  const char* label;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) result += piece;
+  return result;
+}
+
+const std::string kTwo55(255, 'x');
+
+const std::vector<LineCase> kLineCases = {
+    {"empty file", "", {}},
+    {"0x1A first", "\x1A" "AB\r\n"s, {}},
+    {"0x1A in the middle", "AB\r\nCD\x1A" "EF\r\n"s, {"AB", "CD"}},
+    {"last line without CR", "AB\r\nLAST", {"AB", "LAST"}},
+    {"CR LF at the end adds no line", "A\r\nB\r\n", {"A", "B"}},
+    {"CR CR is a line and an empty line", "A\r\rB\r", {"A", "", "B"}},
+    {"three LFs after CR are dropped", "A\r\n\n\nB\r", {"A", "B"}},
+    {"LF CR inside a line", "A\n\rB\r\n", {"A\n\rB"}},
+    {"LF alone is an ordinary byte", "A\nB\nC", {"A\nB\nC"}},
+    {"single CR", "\r", {""}},
+    {"LF CR alone", "\n\r", {"\n\r"}},
+    {"CR LF then CR", "A\r\n\rB", {"A", "", "B"}},
+    {"LFs dropped up to the 0x1A", "A\r\n\x1A\n"s, {"A"}},
+    {"LFs dropped up to the end", "A\r\n\n", {"A"}},
+    {"NUL and code page 866 bytes", "\x00\x80\xA0\xAF\xE0\xF1\xFF\x1B\t\r"s,
+     {"\x00\x80\xA0\xAF\xE0\xF1\xFF\x1B\t"s}},
+    {"300 bytes come in two pieces", std::string(300, 'x') + "\r\n",
+     {kTwo55, std::string(45, 'x')}},
+    {"510 bytes are two full pieces", std::string(510, 'x') + "\r", {kTwo55, kTwo55}},
+    {"line of 255 takes its CR LF", kTwo55 + "\r\nB\r\n", {kTwo55, "B"}},
+    {"line of 255 takes its LFs at the end", kTwo55 + "\r\n\n", {kTwo55}},
+    {"line of 255 then the end", kTwo55, {kTwo55}},
+    {"line of 255 then CR CR", kTwo55 + "\r\r", {kTwo55, ""}},
+    {"LF CR across a piece boundary stays inside the line",
+     std::string(254, 'x') + "\n\rB\r", {std::string(254, 'x') + "\n", "\rB"}},
+    {"LF-only line ends come in 255-byte pieces", Repeat("ABCDE\n", 100),
+     {Repeat("ABCDE\n", 42) + "ABC", "DE\n" + Repeat("ABCDE\n", 42), Repeat("ABCDE\n", 15)}},
+};
+
+// Reads every line the way the run does: a read only after the end test said no.
+std::vector<std::string> ReadAll(FileTable& files, FileNumber number) {
+  std::vector<std::string> lines;
+  Text line;
+  while (!files.AtEndOfFile(number, kHere)) {
+    EXPECT_FALSE(files.AtEndOfFile(number, kHere)) << "the end test moved the position";
+    files.ReadTextLine(number, line, kHere);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+int ErrorOf(auto&& step) {
+  try {
+    step();
+  } catch (const RunTimeError& failure) {
+    return failure.errorNumber();
+  }
+  return 0;
+}
+
+TEST(LineReading, EveryCaseThroughTheFileTable) {
+  for (const LineCase& row : kLineCases) {
+    ScopedTempDir dir;
+    dir.WriteFile("in.nc", row.bytes);
+    FileTable files;
+    files.OpenInput(1, dir.Path("in.nc"), kHere);
+    EXPECT_EQ(ReadAll(files, 1), row.lines) << row.label;
+    EXPECT_TRUE(files.AtEndOfFile(1, kHere)) << row.label;
+    Text line;
+    EXPECT_EQ(ErrorOf([&] { files.ReadTextLine(1, line, kHere); }), 62) << row.label;
+  }
+}
+
+// The same cases read with tiny blocks, so that every CR, LF, CR LF pair and
+// 255-byte piece falls across a block boundary somewhere.
+TEST(LineReading, BlockSizeDoesNotChangeTheLines) {
+  FileSystem& real = RealFileSystem();
+  for (const std::size_t blockSize : {1u, 2u, 3u, 5u, 7u, 128u, 254u, 256u}) {
+    for (const LineCase& row : kLineCases) {
+      ScopedTempDir dir;
+      dir.WriteFile("in.nc", row.bytes);
+      const SystemResult opened = real.OpenForReading(dir.Path("in.nc").c_str());
+      ASSERT_FALSE(opened.Failed());
+      InputFile input(real, blockSize);
+      input.Attach(OwnedHandle(real, static_cast<FileHandle>(opened.value)), kHere);
+      std::vector<std::string> lines;
+      Text line;
+      while (!input.AtEnd(kHere)) {
+        input.ReadLine(line, kHere);
+        lines.push_back(line);
+      }
+      EXPECT_EQ(lines, row.lines) << row.label << ", blocks of " << blockSize;
+    }
+  }
+}
+
+std::string JoinWithCrLf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+TEST(LineReading, CrLfSplitAcrossTheReadBlock) {
+  // 135 + 2 + 327 * 200 - 2 = 65535: the CR of the last 'a' line is the last
+  // byte of the first 64 KiB block and its LF the first byte of the next.
+  std::vector<std::string> lines{std::string(135, 'b')};
+  for (int i = 0; i < 327; ++i) lines.push_back(std::string(198, 'a'));
+  lines.push_back("END");
+  const std::string bytes = JoinWithCrLf(lines);
+  ASSERT_EQ(bytes[65535], '\r');
+  ASSERT_EQ(bytes[65536], '\n');
+
+  ScopedTempDir dir;
+  dir.WriteFile("in.nc", bytes);
+  FileTable files;
+  files.OpenInput(1, dir.Path("in.nc"), kHere);
+  EXPECT_EQ(ReadAll(files, 1), lines);
+}
+
+TEST(LineReading, FileOfExactlyOneAndTwoBlocks) {
+  for (const int lineCount : {256, 512}) {
+    // 256 lines of 254 bytes and CR LF are 65536 bytes.
+    const std::vector<std::string> lines(static_cast<std::size_t>(lineCount), std::string(254, 'q'));
+    const std::string bytes = JoinWithCrLf(lines);
+    ASSERT_EQ(bytes.size(), 65536u * static_cast<std::size_t>(lineCount / 256));
+    ScopedTempDir dir;
+    dir.WriteFile("in.nc", bytes);
+    FileTable files;
+    files.OpenInput(1, dir.Path("in.nc"), kHere);
+    EXPECT_EQ(ReadAll(files, 1), lines) << lineCount << " lines";
+  }
+}
+
+TEST(LineReading, SameFileUnderTwoNumbersKeepsTwoPositions) {
+  ScopedTempDir dir;
+  dir.WriteFile("in.nc", "ONE\r\nTWO\r\n");
+  FileTable files;
+  files.OpenInput(1, dir.Path("in.nc"), kHere);
+  files.OpenInput(3, dir.Path("in.nc"), kHere);
+  Text line;
+  files.ReadTextLine(1, line, kHere);
+  files.ReadTextLine(1, line, kHere);
+  EXPECT_EQ(line, "TWO");
+  files.ReadTextLine(3, line, kHere);
+  EXPECT_EQ(line, "ONE");
+}
+
+TEST(LineReading, ReopeningReadsFromTheFirstByteAgain) {
+  ScopedTempDir dir;
+  dir.WriteFile("in.nc", "ONE\r\nTWO\r\n");
+  FileTable files;
+  Text line;
+  files.OpenInput(1, dir.Path("in.nc"), kHere);
+  files.ReadTextLine(1, line, kHere);
+  files.CloseFile(1, kHere);
+  files.OpenInput(1, dir.Path("in.nc"), kHere);
+  files.ReadTextLine(1, line, kHere);
+  EXPECT_EQ(line, "ONE");
+}
+
+}  // namespace
