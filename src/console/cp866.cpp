@@ -72,18 +72,27 @@ void AppendUtf8(std::string& out, char32_t c) {
 char32_t NextUtf8Character(std::string_view utf8, std::size_t& position) {
   const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
   const unsigned char lead = byteAt(position);
-  std::size_t length = 0;
-  char32_t code = 0;
-  char32_t smallest = 0;
   if (lead < 0x80) {
     ++position;
     return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, code = lead & 0x1F, smallest = 0x80;
+  }
+  // The lead byte gives the length of the sequence, its own bits of the
+  // character, and the smallest character that needs that length.
+  std::size_t length = 0;
+  char32_t code = 0;
+  char32_t smallest = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    code = lead & 0x1F;
+    smallest = 0x80;
   } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, code = lead & 0x0F, smallest = 0x800;
+    length = 3;
+    code = lead & 0x0F;
+    smallest = 0x800;
   } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, code = lead & 0x07, smallest = 0x10000;
+    length = 4;
+    code = lead & 0x07;
+    smallest = 0x10000;
   } else {
     throw std::invalid_argument("malformed UTF-8");
   }
