@@ -1,0 +1,37 @@
+// The command line: ncsplit [FILE [LIMIT]], or --help, or --version.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CommandLine {
+  enum class Action {
+    kRun,          // the dialogue, with typedAhead entered first
+    kShowHelp,     // HelpText() on standard output, exit status 0
+    kShowVersion,  // VersionText() on standard output, exit status 0
+    kUsageError,   // problem and UsageText() on standard error, exit status 2
+  };
+  Action action = Action::kRun;
+  // FILE and LIMIT as given, in order: each is typed ahead, followed by
+  // Enter, before the first key is read.
+  std::vector<std::string> typedAhead;
+  // For kUsageError: one line saying what is wrong, without a line end.
+  std::string problem;
+};
+
+inline constexpr int kUsageErrorExitStatus = 2;
+
+// Takes the arguments after the program name. An argument beginning with
+// "-" is an option ("-" alone is a file name); after "--" every argument is
+// FILE or LIMIT. --help and --version win over anything after them. A FILE or
+// LIMIT holding a character that cannot be typed (codes 32 to 126 only), or
+// longer than the 255 characters a typed line holds, is refused: typed
+// ahead, it would be cut short or lose characters without a sign.
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+
+// The texts, each ending with a line end.
+std::string HelpText();
+std::string VersionText();
+std::string UsageText();

@@ -1,0 +1,128 @@
+#include "console/signals.h"
+
+#include <signal.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+#include "console/stop_request.h"
+#include "console/terminal.h"
+
+namespace signals {
+namespace {
+
+volatile std::sig_atomic_t redrawRequested = 0;
+
+constexpr std::array<int, 7> kWatchedSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
+                                                SIGTSTP, SIGCONT, SIGWINCH};
+
+// A fault ends the process with the signal's default action (a core dump,
+// say) once the terminal is given back.
+constexpr std::array<int, 5> kFaultSignals = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+
+// The actions found at installation, put back by ~SignalWatch: the watched
+// signals, then the fault signals, then SIGPIPE.
+std::array<struct sigaction, kWatchedSignals.size() + kFaultSignals.size() + 1> previousActions;
+
+void OnBreak(int) { stop_request::RequestBreak(); }
+
+void OnTermination(int signalNumber) { stop_request::RequestTermination(signalNumber); }
+
+// The suspend key: the shell gets a usable terminal while the process is
+// stopped. SIGSTOP cannot be caught, so raising it stops the process at once;
+// execution continues here after SIGCONT, whose own handler takes the
+// terminal again.
+void OnSuspend(int) {
+  const int savedErrno = errno;
+  terminal::GiveBackForSuspend();
+  raise(SIGSTOP);
+  errno = savedErrno;
+}
+
+// Also reached when someone else stopped and continued the process: the
+// shell may have put its own modes on the terminal meanwhile.
+void OnContinue(int) {
+  const int savedErrno = errno;
+  terminal::TakeBackAfterResume();
+  redrawRequested = 1;
+  errno = savedErrno;
+}
+
+void OnResize(int) { redrawRequested = 1; }
+
+// Installed with SA_RESETHAND, so raising the signal again takes the
+// default action.
+void OnFault(int signalNumber) {
+  terminal::GiveBackForSuspend();
+  raise(signalNumber);
+}
+
+using Handler = void (*)(int);
+
+Handler HandlerFor(int signalNumber) {
+  switch (signalNumber) {
+    case SIGINT:
+      return OnBreak;
+    case SIGTSTP:
+      return OnSuspend;
+    case SIGCONT:
+      return OnContinue;
+    case SIGWINCH:
+      return OnResize;
+    default:
+      return OnTermination;
+  }
+}
+
+void Install(int signalNumber, Handler handler, int flags, struct sigaction& previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signalNumber, &action, &previous);
+}
+
+}  // namespace
+
+SignalWatch::SignalWatch() {
+  for (std::size_t i = 0; i < kWatchedSignals.size(); ++i) {
+    const int signalNumber = kWatchedSignals[i];
+    // No SA_RESTART for the break and the termination signals: a blocking
+    // read of a slow input must come back with EINTR so the run can look at
+    // the request. Suspend and redraw may restart what they interrupted.
+    const bool wakesReads = HandlerFor(signalNumber) == OnBreak ||
+                            HandlerFor(signalNumber) == OnTermination;
+    Install(signalNumber, HandlerFor(signalNumber), wakesReads ? 0 : SA_RESTART,
+            previousActions[i]);
+  }
+  for (std::size_t i = 0; i < kFaultSignals.size(); ++i) {
+    Install(kFaultSignals[i], OnFault, SA_RESETHAND,
+            previousActions[kWatchedSignals.size() + i]);
+  }
+  Install(SIGPIPE, SIG_IGN, 0, previousActions.back());
+}
+
+SignalWatch::~SignalWatch() {
+  for (std::size_t i = 0; i < kWatchedSignals.size(); ++i) {
+    sigaction(kWatchedSignals[i], &previousActions[i], nullptr);
+  }
+  for (std::size_t i = 0; i < kFaultSignals.size(); ++i) {
+    sigaction(kFaultSignals[i], &previousActions[kWatchedSignals.size() + i], nullptr);
+  }
+  sigaction(SIGPIPE, &previousActions.back(), nullptr);
+}
+
+std::span<const int> WatchedSignals() { return kWatchedSignals; }
+
+bool TakeRedrawRequest() noexcept {
+  if (redrawRequested == 0) return false;
+  redrawRequested = 0;
+  return true;
+}
+
+bool ActionPending() noexcept {
+  return redrawRequested != 0 || stop_request::terminationSignal != 0;
+}
+
+}  // namespace signals
