@@ -1,0 +1,89 @@
+// The places of the splitting run at which a step can fail. The number of the
+// place is shown in the error report after "at pgm-ctr:", so every place keeps
+// its value from release to release and no two places share one. The run's
+// places lie from 100 to 299; a new place takes the next free value of its
+// group, and a retired value is never given out again.
+#pragma once
+
+#include "console/run_time_error.h"
+
+// The two places of one written line: its text, and its line end.
+struct LinePlaces {
+  FailPlace text;
+  FailPlace end;
+};
+
+namespace fail_place {
+
+// Pre-scan of the input.
+inline constexpr FailPlace kPreScanOpen{101};
+inline constexpr FailPlace kPreScanEndTest{102};
+inline constexpr FailPlace kPreScanRead{103};
+inline constexpr FailPlace kPreScanCountStore{104};
+inline constexpr FailPlace kPreScanClose{105};
+
+// Dialogue.
+inline constexpr FailPlace kTitleBlockCursor{111};
+inline constexpr FailPlace kNoticeJoin{112};
+inline constexpr FailPlace kNamePromptCursor{113};
+inline constexpr FailPlace kLineCountCursor{114};
+inline constexpr FailPlace kLineCountPrint{115};
+inline constexpr FailPlace kLimitPromptCursor{116};
+inline constexpr FailPlace kLimitStore{117};
+inline constexpr FailPlace kLimitFloorStore{118};
+inline constexpr FailPlace kAnnounceJoin{119};
+inline constexpr FailPlace kAnnounceCursor{120};
+inline constexpr FailPlace kClosingCursor{121};
+inline constexpr FailPlace kPartLimitCursor{122};
+
+// Copy pass.
+inline constexpr FailPlace kCopyInputOpen{131};
+inline constexpr FailPlace kFirstPartOpen{132};
+inline constexpr FailPlace kCopyEndTest{133};
+inline constexpr FailPlace kCopyRead{134};
+inline constexpr LinePlaces kCopyLine{{135}, {136}};
+inline constexpr FailPlace kBlockNumberStore{137};
+inline constexpr FailPlace kLinesCopiedStore{138};
+inline constexpr FailPlace kFinalCloseAll{139};
+
+// Renumbering and tracking.
+inline constexpr FailPlace kBlockNumberText{141};
+inline constexpr FailPlace kProgramNumberStore{142};
+
+// Changing parts.
+inline constexpr FailPlace kPartClose{151};
+inline constexpr FailPlace kPartNumberStore{152};
+inline constexpr FailPlace kPartNumberText{153};
+inline constexpr FailPlace kPartNameJoin{154};
+inline constexpr FailPlace kPartOpen{155};
+inline constexpr FailPlace kPartSuffixJoin{156};
+
+// Trailer of a closed part.
+inline constexpr FailPlace kTrailerNumberText{161};
+inline constexpr FailPlace kTrailerRetractJoin{162};
+inline constexpr LinePlaces kTrailerRetractLine{{163}, {164}};
+inline constexpr FailPlace kTrailerStopNumberText{165};
+inline constexpr FailPlace kTrailerStopJoin{166};
+inline constexpr LinePlaces kTrailerStopLine{{167}, {168}};
+
+// Header of a new part.
+inline constexpr FailPlace kHeaderProgramNumberStore{171};
+inline constexpr FailPlace kHeaderProgramNumberText{172};
+inline constexpr LinePlaces kHeaderStartLine{{173}, {174}};
+inline constexpr FailPlace kHeaderProgramJoin{175};
+inline constexpr LinePlaces kHeaderProgramLine{{176}, {177}};
+inline constexpr LinePlaces kHeaderOffsetLine{{178}, {179}};
+inline constexpr FailPlace kHeaderLead4Join{180};
+inline constexpr LinePlaces kHeaderLead4Line{{181}, {182}};
+inline constexpr FailPlace kHeaderLead5Join{183};
+inline constexpr LinePlaces kHeaderLead5Line{{184}, {185}};
+inline constexpr LinePlaces kHeaderOriginLine{{186}, {187}};
+inline constexpr FailPlace kHeaderPlaneJoin{188};
+inline constexpr LinePlaces kHeaderPlaneLine{{189}, {190}};
+inline constexpr FailPlace kHeaderApproachText{191};
+inline constexpr FailPlace kHeaderApproachJoin{192};
+inline constexpr LinePlaces kHeaderApproachLine{{193}, {194}};
+inline constexpr FailPlace kHeaderDepthJoin{195};
+inline constexpr LinePlaces kHeaderDepthLine{{196}, {197}};
+
+}  // namespace fail_place

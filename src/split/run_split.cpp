@@ -1,0 +1,73 @@
+#include "split/run_split.h"
+
+#include <optional>
+
+#include "console/run_time_error.h"
+#include "numtext/number_conversions.h"
+#include "split/dialogue.h"
+#include "split/fail_places.h"
+#include "split/next_part.h"
+#include "split/renumber.h"
+#include "split/tracking.h"
+#include "textfile/file_table.h"
+
+namespace {
+
+// CloseAll reports the last failure instead of raising it; as a step of the
+// run that failure stops the run.
+void CloseAllFiles(FileTable& files, FailPlace where) {
+  if (const std::optional<int> failure = files.CloseAll()) RaiseRunTimeError(*failure, where);
+}
+
+Number PlusOne(Number x, FailPlace where) { return StoreNumber(static_cast<Extended>(x) + 1, where); }
+
+// The copy pass. Each line goes through the state's own Texts, whose room is
+// reused from line to line, and is written as soon as it is built.
+void CopyInput(SplitRun& run) {
+  SplitState& state = run.state;
+  FileTable& files = run.files;
+  while (!files.AtEndOfFile(kInputFile, fail_place::kCopyEndTest)) {
+    files.ReadTextLine(kInputFile, state.currentLine, fail_place::kCopyRead);
+    ScanProgramNumber(state);
+    ScanAxisWords(state);
+    RenumberBlock(state);
+    files.WriteText(kPartFile, state.outputLine, fail_place::kCopyLine.text);
+    files.EndLine(kPartFile, fail_place::kCopyLine.end);
+    state.blockNumber = PlusOne(state.blockNumber, fail_place::kBlockNumberStore);
+    state.linesCopied = PlusOne(state.linesCopied, fail_place::kLinesCopiedStore);
+    if (state.maxBlock < state.blockNumber) StartNextPart(run);
+  }
+}
+
+}  // namespace
+
+void CountInputLines(SplitRun& run) {
+  SplitState& state = run.state;
+  FileTable& files = run.files;
+  files.OpenInput(kInputFile, state.inputFileName, fail_place::kPreScanOpen);
+  while (!files.AtEndOfFile(kInputFile, fail_place::kPreScanEndTest)) {
+    files.ReadTextLine(kInputFile, state.currentLine, fail_place::kPreScanRead);
+    state.inputLineCount = PlusOne(state.inputLineCount, fail_place::kPreScanCountStore);
+    if (state.inputLineCount <= kLeadLineCount) {
+      state.leadLines[static_cast<std::size_t>(state.inputLineCount) - 1] = state.currentLine;
+    }
+  }
+  CloseAllFiles(files, fail_place::kPreScanClose);
+}
+
+void RunSplit(Console& console, FileTable& files) {
+  SplitState state;
+  SplitRun run{state, console, files};
+
+  ShowTitleAndReadName(run);
+  CountInputLines(run);
+  ShowCountAndReadLimit(run);
+
+  files.OpenInput(kInputFile, state.inputFileName, fail_place::kCopyInputOpen);
+  files.OpenOutput(kPartFile, PartFileName(kFirstPartSuffix), fail_place::kFirstPartOpen);
+  CopyInput(run);
+
+  // The last part ends with its last copied line: no trailer, no announcement.
+  ShowClosingScreen(run);
+  CloseAllFiles(files, fail_place::kFinalCloseAll);
+}

@@ -1,0 +1,18 @@
+// The splitting run: the whole work of the system between the process
+// frame's start and its end.
+#pragma once
+
+#include "split/split_run.h"
+
+// Runs the dialogue, the pre-scan and the copy pass on a fresh SplitState,
+// with the input under file number 1 and the part being written under 2, and
+// returns with every file closed after the closing screen. Every failure is
+// a RunTimeError (53, 64, 76 opening the input; 6 for a limit beyond a
+// Number; 55 when a part to be opened is the input; 61 and the device errors
+// writing) or RunHalted (2 when a thousandth part would be needed, 130 on a
+// break); files still open are then left to the frame to close.
+void RunSplit(Console& console, FileTable& files);
+
+// Opens the input, counts its lines into inputLineCount, keeps the first six
+// in leadLines, and closes every file again.
+void CountInputLines(SplitRun& run);

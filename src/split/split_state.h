@@ -1,0 +1,49 @@
+// The record of the splitting run's variables. One SplitState lives for the
+// whole run; the routines of split/ read and write it and hand nothing else to
+// each other.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "numtext/extended.h"
+#include "numtext/text.h"
+
+// Input lines remembered by the pre-scan; the part header reads lines 4 and 5.
+inline constexpr std::size_t kLeadLineCount = 6;
+
+// The axes whose last value the run follows, in the order they are searched.
+inline constexpr std::size_t kAxisCount = 3;
+inline constexpr std::array<char, kAxisCount> axisLetters = {'X', 'Y', 'Z'};
+
+// File numbers of the run: the input, and the part being written.
+inline constexpr std::int16_t kInputFile = 1;
+inline constexpr std::int16_t kPartFile = 2;
+
+// Names of the parts: the base name followed by a three-character suffix.
+inline constexpr std::string_view kPartBaseName = "NUM_____.";
+inline constexpr std::string_view kFirstPartSuffix = "1--";
+inline constexpr std::string_view kSuffixFiller = "---";
+inline constexpr std::size_t kSuffixLength = 3;
+
+// The block number of the first copied line in every part after the first;
+// the header before it uses N1 to N7.
+inline constexpr Number kRestartBlockNumber = 8;
+
+struct SplitState {
+  Text inputFileName;                         // the input name typed at the first prompt
+  Number inputLineCount = 0;                  // lines counted by the pre-scan, only shown on screen
+  std::array<Text, kLeadLineCount> leadLines; // input lines 1 to 6; empty beyond the input's end
+  Number maxBlock = 0;                        // floor of the typed line limit, minus 5
+  Number blockNumber = -1;                    // number the next renumbered line receives
+  Number linesCopied = 0;                     // input lines copied over the whole run, never reset
+  Number partNumber = 1;                      // ordinal of the part open for writing
+  Text partSuffix{kFirstPartSuffix};          // three-character name suffix of the open part
+  Number programNumber = 0;                   // last program number read after a "%"
+  std::array<Text, kAxisCount> axisText;      // for X, Y, Z the last value text read after it
+  Text currentLine;                           // the input line being processed
+  Text blockRest;                             // what follows the stripped N word of the line
+  Text outputLine;                            // the line written for currentLine
+};

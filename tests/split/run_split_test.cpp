@@ -1,0 +1,292 @@
+#include "split/run_split.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "split/fail_places.h"
+#include "split_test_support.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines Concat(std::initializer_list<Lines> pieces) {
+  Lines all;
+  for (const Lines& piece : pieces) all.insert(all.end(), piece.begin(), piece.end());
+  return all;
+}
+
+std::set<std::string> FolderFiles() {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+struct PartFile {
+  std::string name;
+  Lines lines;
+};
+
+struct SplitCase {
+  const char* what;
+  Lines input;
+  std::string limit;
+  std::vector<PartFile> parts;
+};
+
+const Lines kFortyLines = {
+    "%100",           "(POCKET 40)",      "N10G90G17G40",  "N20T1M6",          "N30S1000M3",
+    "N40G00X0.Y0.",   "N50G00Z5.",        "N60G01Z-2.F100", "N70G01X10.F300",  "N80Y10.",
+    "N90X0.",         "N100Y0.",          "N110G00Z5.",    "N120X5.Y5.",       "N130G01Z-4.F100",
+    "N140X15.F300",   "N150Y15.",         "N160X5.",       "N170Y5.",          "N180G00Z5.",
+    "N190X2.5Y2.5",   "N200G01Z-6.5F100", "N210X17.5F300", "N220Y17.5",        "N230X2.5",
+    "N240Y2.5",       "N250G00Z5.",       "N260X20.Y20.",  "N270G01Z-19.9F50", "N280X0",
+    "N290Y0",         "N300X20",          "N310Y20",       "N320G00Z50.",      "%200",
+    "N330X1,5Y2/3",   "N340G01Z-25.",     "N350X3",        "N360M05",          "N370M30",
+};
+
+const std::vector<PartFile> kFortyLinesByTwenty = {
+    {"NUM_____.1--",
+     {"%100", "(POCKET 40)", "N1G90G17G40", "N2T1M6", "N3S1000M3", "N4G00X0.Y0.", "N5G00Z5.",
+      "N6G01Z-2.F100", "N7G01X10.F300", "N8Y10.", "N9X0.", "N10Y0.", "N11G00Z5.", "N12X5.Y5.",
+      "N13G01Z-4.F100", "N14X15.F300", "N15Y15.", "N16G00Z50.", "N17M02"}},
+    {"NUM_____.2--",
+     {"START", "%101", "N1D1", "N2T1M6", "N3S1000M3", "N4G00X0.Y0.", "N5G00X15.Y15.",
+      "N6G01Z16F200", "N7Z-4.F100", "N8X5.", "N9Y5.", "N10G00Z5.", "N11X2.5Y2.5",
+      "N12G01Z-6.5F100", "N13X17.5F300", "N14Y17.5", "N15X2.5", "N16G00Z50.", "N17M02"}},
+    {"NUM_____.3--",
+     {"START", "%102", "N1D1", "N2T1M6", "N3S1000M3", "N4G00X0.Y0.", "N5G00X2.5Y17.5",
+      "N6G01Z13.5F200", "N7Z-6.5F100", "N8Y2.5", "N9G00Z5.", "N10X20.Y20.", "N11G01Z-19.9F50",
+      "N12X0", "N13Y0", "N14X20", "N15Y20", "N16G00Z50.", "N17M02"}},
+    {"NUM_____.4--",
+     {"START", "%103", "N1D1", "N2T1M6", "N3S1000M3", "N4G00X0.Y0.", "N5G00X20Y20",
+      "N6G01Z.1F200", "N7Z-19.9F100", "N8G00Z50.", "N9%200", "N10X1,5Y2/3", "N11G01Z-25.",
+      "N12X3", "N13M05", "N14M30"}},
+};
+
+const Lines kElevenLines = {"(PLATE)", "G90",     "N10G17",        "N20T2M6",
+                            "N30S800M3", "N40G00X1.Y1.", "N50Z2.", "N60G01Z-1.F80",
+                            "N70X5.",  "N80Y5.",  "N90X1."};
+const Lines kElevenLinesSetUp = {"N1D1", "N2T2M6", "N3S800M3", "N4G00X0.Y0."};
+
+const Lines kFiveLines = {"%7", "G90", "N10T1M6", "N20S500M3", "N30X1.Y2.Z3."};
+const Lines kFiveLinesSetUp = {"N1D1", "N2S500M3", "N3X1.Y2.Z3.", "N4G00X0.Y0."};
+const Lines kNoAxisYet = {"N5G00XY", "N6G01Z20F200", "N7ZF100"};
+const Lines kRestartTrailer = {"N9G00Z50.", "N10M02"};
+
+// Limit 4 or less: one input line a part, the second input line unchanged at
+// the top of part 2, and a last part of only the header.
+const std::vector<PartFile> kFiveLinesOneByOne = {
+    {"NUM_____.1--", {"%7", "N0G00Z50.", "N1M02"}},
+    {"NUM_____.2--",
+     Concat({{"START", "%8"}, kFiveLinesSetUp, kNoAxisYet, {"G90"}, kRestartTrailer})},
+    {"NUM_____.3--",
+     Concat({{"START", "%9"}, kFiveLinesSetUp, kNoAxisYet, {"N8T1M6"}, kRestartTrailer})},
+    {"NUM_____.4--",
+     Concat({{"START", "%10"}, kFiveLinesSetUp, kNoAxisYet, {"N8S500M3"}, kRestartTrailer})},
+    {"NUM_____.5--",
+     Concat({{"START", "%11"}, kFiveLinesSetUp, kNoAxisYet, {"N8X1.Y2.Z3."}, kRestartTrailer})},
+    {"NUM_____.6--",
+     Concat({{"START", "%12"}, kFiveLinesSetUp, {"N5G00X1.Y2.", "N6G01Z23F200", "N7Z3.F100"}})},
+};
+
+const std::vector<PartFile> kFiveLinesInOne = {
+    {"NUM_____.1--", {"%7", "G90", "N1T1M6", "N2S500M3", "N3X1.Y2.Z3."}},
+};
+
+const SplitCase kCases[] = {
+    {"40 lines, limit 20", kFortyLines, "20", kFortyLinesByTwenty},
+    {"40 lines, limit 20.9 taken down to 20", kFortyLines, "20.9", kFortyLinesByTwenty},
+    {"11 lines, limit 13: 12 lines a closed part",
+     kElevenLines,
+     "13",
+     {{"NUM_____.1--",
+       {"(PLATE)", "G90", "N1G17", "N2T2M6", "N3S800M3", "N4G00X1.Y1.", "N5Z2.", "N6G01Z-1.F80",
+        "N7X5.", "N8Y5.", "N9G00Z50.", "N10M02"}},
+      {"NUM_____.2--", Concat({{"START", "%1"}, kElevenLinesSetUp,
+                               {"N5G00X5.Y5.", "N6G01Z19F200", "N7Z-1.F100", "N8X1."},
+                               kRestartTrailer})},
+      {"NUM_____.3--", Concat({{"START", "%2"}, kElevenLinesSetUp,
+                               {"N5G00X1.Y5.", "N6G01Z19F200", "N7Z-1.F100"}})}}},
+    {"11 lines, limit 12: one input line in every later part",
+     kElevenLines,
+     "12",
+     {{"NUM_____.1--",
+       {"(PLATE)", "G90", "N1G17", "N2T2M6", "N3S800M3", "N4G00X1.Y1.", "N5Z2.", "N6G01Z-1.F80",
+        "N7X5.", "N8G00Z50.", "N9M02"}},
+      {"NUM_____.2--", Concat({{"START", "%1"}, kElevenLinesSetUp,
+                               {"N5G00X5.Y1.", "N6G01Z19F200", "N7Z-1.F100", "N8Y5."},
+                               kRestartTrailer})},
+      {"NUM_____.3--", Concat({{"START", "%2"}, kElevenLinesSetUp,
+                               {"N5G00X5.Y5.", "N6G01Z19F200", "N7Z-1.F100", "N8X1."},
+                               kRestartTrailer})},
+      {"NUM_____.4--", Concat({{"START", "%3"}, kElevenLinesSetUp,
+                               {"N5G00X1.Y5.", "N6G01Z19F200", "N7Z-1.F100"}})}}},
+    {"5 lines, limit 4", kFiveLines, "4", kFiveLinesOneByOne},
+    {"5 lines, limit typed as a word", kFiveLines, "abc", kFiveLinesOneByOne},
+    {"5 lines, negative limit", kFiveLines, "-2.5", kFiveLinesOneByOne},
+    {"5 lines, limit 9: exactly M + 1 lines", kFiveLines, "9", kFiveLinesInOne},
+    {"5 lines, limit 12: the input fits", kFiveLines, "12", kFiveLinesInOne},
+    {"5 lines, limit 8: exactly M + 2 lines",
+     kFiveLines,
+     "8",
+     {{"NUM_____.1--", {"%7", "G90", "N1T1M6", "N2S500M3", "N3X1.Y2.Z3.", "N4G00Z50.", "N5M02"}},
+      {"NUM_____.2--",
+       Concat({{"START", "%8"}, kFiveLinesSetUp, {"N5G00X1.Y2.", "N6G01Z23F200", "N7Z3.F100"}})}}},
+    {"empty input", {}, "20", {{"NUM_____.1--", {}}}},
+    {"first two lines unchanged, the third renumbered",
+     {"N100G00X1.", "N110G01Y2.", "N120Z3."},
+     "20",
+     {{"NUM_____.1--", {"N100G00X1.", "N110G01Y2.", "N1Z3."}}}},
+    {"a line of the single letter N, also as lead line 4",
+     {"%5", "G90", "G17", "N", "N10X1."},
+     "8",
+     {{"NUM_____.1--", {"%5", "G90", "N1G17", "N2", "N3X1.", "N4G00Z50.", "N5M02"}},
+      {"NUM_____.2--", {"START", "%6", "N1D1", "N2", "N3X1.", "N4G00X0.Y0.", "N5G00X1.Y",
+                        "N6G01Z20F200", "N7ZF100"}}}},
+    {"a bare % line, also as lead line 4",
+     {"%12", "G90", "N10X1.", "%"},
+     "7",
+     {{"NUM_____.1--", {"%12", "G90", "N1X1.", "N2%", "N3G00Z50.", "N4M02"}},
+      {"NUM_____.2--", {"START", "%1", "N1D1", "N2%", "N3", "N4G00X0.Y0.", "N5G00X1.Y",
+                        "N6G01Z20F200", "N7ZF100"}}}},
+};
+
+class RunSplitTest : public SplitFolderTest {};
+
+TEST_F(RunSplitTest, WritesThePartsOfEveryLimit) {
+  for (const SplitCase& splitCase : kCases) {
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      std::filesystem::remove(entry.path());
+    }
+    WriteFileBytes("PROG.NC", CrLfLines(splitCase.input));
+    const RunOutcome outcome = RunWithEntries("PROG.NC", splitCase.limit);
+    EXPECT_FALSE(outcome.errorNumber.has_value())
+        << splitCase.what << ": error " << outcome.errorNumber.value_or(0) << " at "
+        << outcome.failPosition;
+    EXPECT_FALSE(outcome.haltStatus.has_value()) << splitCase.what;
+
+    std::set<std::string> expectedFiles = {"PROG.NC"};
+    for (const PartFile& part : splitCase.parts) {
+      expectedFiles.insert(part.name);
+      EXPECT_EQ(ReadFileBytes(part.name), CrLfLines(part.lines))
+          << splitCase.what << ": " << part.name;
+    }
+    EXPECT_EQ(FolderFiles(), expectedFiles) << splitCase.what;
+    EXPECT_EQ(ReadFileBytes("PROG.NC"), CrLfLines(splitCase.input)) << splitCase.what;
+  }
+}
+
+TEST_F(RunSplitTest, EmptiesAndOverwritesExistingPartFiles) {
+  WriteFileBytes("PROG.NC", CrLfLines(kFiveLines));
+  const std::string junk(5000, 'J');
+  WriteFileBytes("NUM_____.1--", junk);
+  WriteFileBytes("NUM_____.2--", junk);
+
+  const RunOutcome outcome = RunWithEntries("PROG.NC", "8");
+
+  EXPECT_FALSE(outcome.errorNumber.has_value());
+  EXPECT_EQ(ReadFileBytes("NUM_____.1--"),
+            CrLfLines({"%7", "G90", "N1T1M6", "N2S500M3", "N3X1.Y2.Z3.", "N4G00Z50.", "N5M02"}));
+  EXPECT_EQ(ReadFileBytes("NUM_____.2--"),
+            CrLfLines({"START", "%8", "N1D1", "N2S500M3", "N3X1.Y2.Z3.", "N4G00X0.Y0.",
+                       "N5G00X1.Y2.", "N6G01Z23F200", "N7Z3.F100"}));
+}
+
+TEST_F(RunSplitTest, ReadsInputLineEndsAsTheFileLayerDefinesThem) {
+  // CR alone, CR LF LF, and a last line without a line end.
+  WriteFileBytes("PROG.NC", "%1\rG90\r\n\nN10X1.\r\nN20Y2.");
+  const RunOutcome outcome = RunWithEntries("PROG.NC", "20");
+  EXPECT_FALSE(outcome.errorNumber.has_value());
+  EXPECT_EQ(ReadFileBytes("NUM_____.1--"), CrLfLines({"%1", "G90", "N1X1.", "N2Y2."}));
+}
+
+TEST_F(RunSplitTest, MissingInputStopsWithError53BeforeAnyPartExists) {
+  const RunOutcome outcome = RunWithEntries("NOFILE.NC", "20");
+  ASSERT_TRUE(outcome.errorNumber.has_value());
+  EXPECT_EQ(*outcome.errorNumber, 53);
+  EXPECT_EQ(outcome.failPosition, fail_place::kPreScanOpen.value);
+  EXPECT_EQ(FolderFiles(), std::set<std::string>{});
+}
+
+TEST_F(RunSplitTest, LimitBeyondANumberStopsWithError6BeforeAnyPartExists) {
+  WriteFileBytes("PROG.NC", CrLfLines(kFiveLines));
+  const RunOutcome outcome = RunWithEntries("PROG.NC", "1E39");
+  ASSERT_TRUE(outcome.errorNumber.has_value());
+  EXPECT_EQ(*outcome.errorNumber, 6);
+  EXPECT_EQ(outcome.failPosition, fail_place::kLimitStore.value);
+  EXPECT_EQ(FolderFiles(), std::set<std::string>{"PROG.NC"});
+}
+
+TEST_F(RunSplitTest, InputThatIsTheFirstPartIsNeverEmptied) {
+  const std::string input = CrLfLines(kFiveLines);
+  WriteFileBytes("NUM_____.1--", input);
+  const RunOutcome outcome = RunWithEntries("NUM_____.1--", "20");
+  ASSERT_TRUE(outcome.errorNumber.has_value());
+  EXPECT_EQ(*outcome.errorNumber, 55);
+  EXPECT_EQ(outcome.failPosition, fail_place::kFirstPartOpen.value);
+  EXPECT_EQ(ReadFileBytes("NUM_____.1--"), input);
+}
+
+TEST_F(RunSplitTest, InputThatIsALaterPartIsNeverEmptied) {
+  const std::string input = CrLfLines(kFiveLines);
+  WriteFileBytes("NUM_____.2--", input);
+  const RunOutcome outcome = RunWithEntries("NUM_____.2--", "8");
+  ASSERT_TRUE(outcome.errorNumber.has_value());
+  EXPECT_EQ(*outcome.errorNumber, 55);
+  EXPECT_EQ(outcome.failPosition, fail_place::kPartOpen.value);
+  EXPECT_EQ(ReadFileBytes("NUM_____.2--"), input);
+  // The part closed before the stop is complete.
+  EXPECT_EQ(ReadFileBytes("NUM_____.1--"),
+            CrLfLines({"%7", "G90", "N1T1M6", "N2S500M3", "N3X1.Y2.Z3.", "N4G00Z50.", "N5M02"}));
+}
+
+// With a limit of 4 every part takes one input line: part k holds input line
+// k, so 1001 lines would need parts 1000 and 1001.
+class ThousandthPartTest : public SplitFolderTest {
+ protected:
+  void SetUp() override {
+    SplitFolderTest::SetUp();
+    Lines input;
+    for (int k = 1; k <= 1001; ++k) input.push_back("G01X" + std::to_string(k));
+    WriteFileBytes("PROG.NC", CrLfLines(input));
+  }
+};
+
+TEST_F(ThousandthPartTest, StopsAfterPart999WithoutTouchingAnEarlierPart) {
+  const RunOutcome outcome = RunWithEntries("PROG.NC", "4");
+
+  EXPECT_FALSE(outcome.errorNumber.has_value());
+  ASSERT_TRUE(outcome.haltStatus.has_value());
+  EXPECT_EQ(*outcome.haltStatus, 2);
+
+  // Parts 1 to 999 and the input, nothing else.
+  const std::set<std::string> files = FolderFiles();
+  EXPECT_EQ(files.size(), 1000u);
+  EXPECT_TRUE(files.count("NUM_____.1--") && files.count("NUM_____.99-") &&
+              files.count("NUM_____.999"));
+
+  const Lines setUp = {"N1D1", "N2G01X4", "N3G01X5", "N4G00X0.Y0."};
+  // Part 100, the one part 1000 would have been named as, holds input line 100.
+  EXPECT_EQ(ReadFileBytes("NUM_____.100"),
+            CrLfLines(Concat({{"START", "%99"}, setUp,
+                              {"N5G00X99Y", "N6G01Z20F200", "N7ZF100", "N8G01X100"},
+                              kRestartTrailer})));
+  // The last part is finished with its trailer.
+  EXPECT_EQ(ReadFileBytes("NUM_____.999"),
+            CrLfLines(Concat({{"START", "%998"}, setUp,
+                              {"N5G00X998Y", "N6G01Z20F200", "N7ZF100", "N8G01X999"},
+                              kRestartTrailer})));
+
+  EXPECT_EQ(RowText(outcome.screen, 14, 23, 27), Cp866("..Создан файл  NUM_____.999"));
+  EXPECT_EQ(RowText(outcome.screen, 16, 5, 23), Cp866("Разделение остановлено:"));
+  EXPECT_EQ(RowText(outcome.screen, 19, 5, 34), Cp866("Части с 1 по 999 записаны целиком,"));
+}
+
+}  // namespace
