@@ -1,0 +1,72 @@
+// A file being read must never be emptied by opening it for output under
+// another number, whatever name or link leads to it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "scoped_temp_dir.h"
+#include "textfile/file_table.h"
+
+namespace {
+
+constexpr FailPlace kHere{42};
+const std::string kInput = "%100\r\nN1 G00 X0\r\n";
+
+int ErrorOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const RunTimeError& failure) {
+    return failure.errorNumber();
+  }
+  return 0;
+}
+
+TEST(InputOutputGuard, TheFileBeingReadIsNotEmptied) {
+  ScopedTempDir dir;
+  dir.WriteFile("in.nc", kInput);
+  ASSERT_EQ(::link(dir.Path("in.nc").c_str(), dir.Path("hard.nc").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.Path("in.nc").c_str(), dir.Path("soft.nc").c_str()), 0);
+  const struct Row {
+    const char* label;
+    std::string outputName;
+  } rows[] = {
+      {"the same name", dir.Path("in.nc")},
+      {"another spelling of the path", dir.Path("./in.nc")},
+      {"a hard link", dir.Path("hard.nc")},
+      {"a symbolic link", dir.Path("soft.nc")},
+  };
+  for (const Row& row : rows) {
+    FileTable files;
+    files.OpenInput(1, dir.Path("in.nc"), kHere);
+    EXPECT_EQ(ErrorOf([&] { files.OpenOutput(2, row.outputName, kHere); }), 55) << row.label;
+    EXPECT_EQ(dir.ReadFile("in.nc"), kInput) << row.label;
+    // The input reads on as before, and number 2 is still free.
+    Text line;
+    files.ReadTextLine(1, line, kHere);
+    EXPECT_EQ(line, "%100") << row.label;
+    EXPECT_EQ(ErrorOf([&] { files.OpenOutput(2, dir.Path("other.nc"), kHere); }), 0) << row.label;
+  }
+}
+
+TEST(InputOutputGuard, AfterTheInputIsClosedTheFileMayBeWritten) {
+  ScopedTempDir dir;
+  dir.WriteFile("in.nc", kInput);
+  FileTable files;
+  files.OpenInput(1, dir.Path("in.nc"), kHere);
+  files.CloseFile(1, kHere);
+  files.OpenOutput(2, dir.Path("in.nc"), kHere);
+  files.CloseFile(2, kHere);
+  EXPECT_EQ(dir.ReadFile("in.nc"), "");
+}
+
+TEST(InputOutputGuard, AFileMayBeOpenForInputTwice) {
+  ScopedTempDir dir;
+  dir.WriteFile("in.nc", kInput);
+  FileTable files;
+  files.OpenInput(1, dir.Path("in.nc"), kHere);
+  EXPECT_EQ(ErrorOf([&] { files.OpenInput(2, dir.Path("in.nc"), kHere); }), 0);
+}
+
+}  // namespace

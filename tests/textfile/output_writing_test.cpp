@@ -1,0 +1,143 @@
+// Output lines: the bytes written, the CR LF line end, nothing added on
+// closing, and every line in the file at every way the table is closed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scoped_temp_dir.h"
+#include "textfile/file_table.h"
+#include "textfile/output_file.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+constexpr FailPlace kHere{500};
+
+TEST(OutputWriting, LinesEndWithCrLfAndNothingIsAddedOnClosing) {
+  ScopedTempDir dir;
+  FileTable files;
+  files.OpenOutput(2, dir.Path("out.nc"), kHere);
+  files.WriteText(2, "%1234", kHere);
+  files.EndLine(2, kHere);
+  files.WriteText(2, "", kHere);
+  files.EndLine(2, kHere);
+  files.WriteText(2, "N10 G00 X-1.5", kHere);
+  files.EndLine(2, kHere);
+  files.CloseFile(2, kHere);
+  EXPECT_EQ(dir.ReadFile("out.nc"), "%1234\r\n\r\nN10 G00 X-1.5\r\n");
+}
+
+TEST(OutputWriting, EveryByteValuePassesUnchanged) {
+  std::string allBytes;
+  for (int value = 0; value < 256; ++value) allBytes.push_back(static_cast<char>(value));
+  ScopedTempDir dir;
+  FileTable files;
+  files.OpenOutput(2, dir.Path("out.nc"), kHere);
+  files.WriteText(2, allBytes, kHere);
+  files.CloseFile(2, kHere);
+  EXPECT_EQ(dir.ReadFile("out.nc"), allBytes);
+}
+
+TEST(OutputWriting, OpeningAnExistingFileEmptiesIt) {
+  ScopedTempDir dir;
+  dir.WriteFile("out.nc", "OLD LINE\r\nOLD LINE\r\n");
+  FileTable files;
+  files.OpenOutput(2, dir.Path("out.nc"), kHere);
+  files.CloseFile(2, kHere);
+  EXPECT_EQ(dir.ReadFile("out.nc"), "");
+
+  dir.WriteFile("out.nc", "A LONGER OLD LINE\r\n");
+  files.OpenOutput(2, dir.Path("out.nc"), kHere);
+  files.WriteText(2, "NEW", kHere);
+  files.EndLine(2, kHere);
+  files.CloseFile(2, kHere);
+  EXPECT_EQ(dir.ReadFile("out.nc"), "NEW\r\n");
+}
+
+TEST(OutputWriting, NamesAreUsedAsTyped) {
+  ScopedTempDir dir;
+  FileTable files;
+  files.OpenOutput(2, dir.Path("num_____.1--"), kHere);
+  files.WriteText(2, "lower", kHere);
+  files.CloseFile(2, kHere);
+  EXPECT_EQ(dir.ReadFile("num_____.1--"), "lower");
+  EXPECT_FALSE(dir.Exists("NUM_____.1--"));
+}
+
+TEST(OutputWriting, NamesAreCutTo255Bytes) {
+  ScopedTempDir dir;
+  const std::string folder = dir.Path("");  // ends with the slash
+  ASSERT_LT(folder.size(), 200u);
+  const std::string kept(255 - folder.size(), 'n');
+  dir.WriteFile(kept, "CUT\r\n");
+  FileTable files;
+  files.OpenInput(1, folder + kept + "-and-the-rest-is-not-used", kHere);
+  Text line;
+  files.ReadTextLine(1, line, kHere);
+  EXPECT_EQ(line, "CUT");
+}
+
+// Far more than one buffer of lines: each is in the file once the table is
+// closed, whichever way it is closed.
+std::string ManyLines() {
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) expected += "N" + std::to_string(i) + " G01 X1.5 Y-2.25\r\n";
+  return expected;
+}
+
+void WriteManyLines(FileTable& files, FileNumber number) {
+  for (int i = 0; i < 20000; ++i) {
+    files.WriteText(number, "N" + std::to_string(i) + " G01 X1.5 Y-2.25", kHere);
+    files.EndLine(number, kHere);
+  }
+}
+
+TEST(OutputWriting, EveryLineIsInTheFileAfterEachWayOfClosing) {
+  const std::string expected = ManyLines();
+  ASSERT_GT(expected.size(), 4 * OutputFile::kBufferSize);
+  ScopedTempDir dir;
+  {
+    FileTable files;
+    files.OpenOutput(2, dir.Path("closefile.nc"), kHere);
+    WriteManyLines(files, 2);
+    files.CloseFile(2, kHere);
+    files.OpenOutput(2, dir.Path("closeall.nc"), kHere);
+    WriteManyLines(files, 2);
+    EXPECT_EQ(files.CloseAll(), std::nullopt);
+    files.OpenOutput(3, dir.Path("destructor.nc"), kHere);
+    WriteManyLines(files, 3);
+  }
+  for (const char* name : {"closefile.nc", "closeall.nc", "destructor.nc"}) {
+    const std::string written = dir.ReadFile(name);
+    EXPECT_EQ(written.size(), expected.size()) << name;
+    EXPECT_TRUE(written == expected) << name;  // too long to print when it differs
+  }
+}
+
+TEST(OutputWriting, ReopeningAnOutputStartsItAgain) {
+  ScopedTempDir dir;
+  FileTable files;
+  files.OpenOutput(2, dir.Path("out.nc"), kHere);
+  files.WriteText(2, "FIRST", kHere);
+  files.CloseFile(2, kHere);
+  files.OpenOutput(2, dir.Path("out.nc"), kHere);
+  files.WriteText(2, "2", kHere);
+  files.CloseFile(2, kHere);
+  EXPECT_EQ(dir.ReadFile("out.nc"), "2");
+}
+
+TEST(OutputWriting, TextLongerThanTheBufferIsWrittenWhole) {
+  std::string big;
+  for (std::size_t i = 0; i < OutputFile::kBufferSize + 1000; ++i) big.push_back(static_cast<char>('A' + i % 26));
+  ScopedTempDir dir;
+  FileTable files;
+  files.OpenOutput(2, dir.Path("out.nc"), kHere);
+  files.WriteText(2, "HEAD", kHere);
+  files.WriteText(2, big, kHere);
+  files.EndLine(2, kHere);
+  files.CloseFile(2, kHere);
+  EXPECT_EQ(dir.ReadFile("out.nc"), "HEAD" + big + "\r\n");
+}
+
+}  // namespace
