@@ -156,7 +156,10 @@ Text NumberToText(Extended x, FailPlace where) {
   // 51 log10 2 = 15.35 rounds to 15 while 52 log10 2 = 15.65 rounds to 16.
   // Block numbers take this way, so it costs one conversion and the digits.
   if (a >= 1 && a < kTwoTo52) {
-    const long long whole = std::llrint(a);
+    // Below 2^52 a whole a is exact in a double, and a double converts to an
+    // integer in one instruction; for an a with a fraction the whole number
+    // found differs from a.
+    const auto whole = static_cast<std::int64_t>(static_cast<double>(a));
     if (whole == a) return WholeNumberText(sign, static_cast<std::uint64_t>(whole));
   }
 

@@ -121,8 +121,12 @@ TEST(TextToNumber, TextsBreakingALimitGiveZero) {
 
 TEST(TextToNumber, ScalesUpTo306EitherWay) {
   const Extended tenTo306 = 0xb.6472e511c81471ep+1013L;  // 10^306 correctly rounded
-  const Extended big = TextToNumber("1E306").value;
-  EXPECT_LE(std::fabs(big - tenTo306) / tenTo306, 0x1p-53L) << Hex(big);
+  // The largest exponent, 324, less 18 digits after the point is the
+  // largest scale.
+  for (const char* text : {"1E306", ".000000000000000001E324"}) {
+    const Extended big = TextToNumber(text).value;
+    EXPECT_LE(std::fabs(big - tenTo306) / tenTo306, 0x1p-53L) << text << " gave " << Hex(big);
+  }
 
   const Extended tenToMinus306 = 0xb.3c4f1ba87bc8697p-1020L;
   for (const char* text : {"1E-306", ".000000000000000001E-288"}) {
