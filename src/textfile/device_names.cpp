@@ -21,7 +21,9 @@ constexpr DeviceName kDeviceNames[] = {
 constexpr std::size_t kDeviceNameLength = 5;
 
 // Only a to z change, as in the device table; other bytes compare as they are.
-char UpperAscii(char byte) { return (byte >= 'a' && byte <= 'z') ? static_cast<char>(byte - 'a' + 'A') : byte; }
+char UpperAscii(char byte) {
+  return (byte >= 'a' && byte <= 'z') ? static_cast<char>(byte - 'a' + 'A') : byte;
+}
 
 bool SameIgnoringCase(std::string_view typed, std::string_view deviceName) {
   for (std::size_t i = 0; i < kDeviceNameLength; ++i) {

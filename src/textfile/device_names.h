@@ -4,8 +4,8 @@
 #include <string_view>
 
 enum class Device {
-  kNone,      // an ordinary file name
-  kNull,      // "NULL:": an empty input, and an output that keeps nothing
+  kNone,         // an ordinary file name
+  kNull,         // "NULL:": an empty input, and an output that keeps nothing
   kUnsupported,  // "KYBD:", "SCRN:", "LPT1:" to "LPT3:", "COM1:", "COM2:"
 };
 

@@ -2,6 +2,16 @@
 // Input lines end at CR (LFs right after it are dropped) and the data end at
 // the first 0x1A byte; output lines are written with CR LF. Every failure is
 // a run-time error raised at the caller's `where`.
+//
+// Names are used as typed (cut to 255 bytes; case matters here). The device
+// names "NULL:", "KYBD:", "SCRN:", "LPT1:" to "LPT3:", "COM1:" and "COM2:"
+// (first five characters, any case) never reach the file system: "NULL:" is
+// an empty input and an output that keeps nothing, the others are error 57.
+//
+// Output is buffered. CloseFile, CloseAll and the destructor put every byte
+// written into the file first, so at every end of the run each output file
+// holds every line written; a write failure (61 for a full disk) leaves every
+// byte before the failing one in the file and nothing after it.
 #pragma once
 
 #include <cstdint>
@@ -26,26 +36,34 @@ class FileTable {
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
 
-  // Errors 64 (empty name), 55 (number open), 53 (missing file), 76 (missing
-  // directory), 75, 67, 7, 51 and the device errors.
+  // Errors 64 (empty name, or a NUL byte in it), 55 (number open), 14 (no
+  // room), 57 (a device other than "NULL:"), 53 (missing file), 76 (missing
+  // directory), 75 (access denied, or a directory), 67, 7, 72 and 51.
   void OpenInput(FileNumber number, std::string_view name, FailPlace where);
-  // Creates or empties the file. As OpenInput, and 55 when the file is the
-  // very file open for input under another number (nothing is truncated).
+  // Creates or empties the file. As OpenInput, 70 (read-only medium), and 55
+  // when the file is the very file open for input under another number, by
+  // whatever name or link (nothing is emptied then).
   void OpenOutput(FileNumber number, std::string_view name, FailPlace where);
 
   // Replaces `line` with the next line, at most 255 bytes, without its line
-  // end. Errors 54 (not open for input) and 62 (nothing left).
+  // end; its capacity is reused. A longer line comes in 255-byte pieces, and
+  // a line end right after a full piece is taken with it. Errors 54 (not open
+  // for input), 62 (nothing left), 14 and the mapped read failures. A pending
+  // termination request stops the run (RunHalted) when the next block is due.
   void ReadTextLine(FileNumber number, Text& line, FailPlace where);
-  // True when nothing is left before the end; consumes nothing. Error 54.
+  // True when nothing is left before the end; consumes nothing. Error 54, and
+  // as ReadTextLine when the next block has to be read to know.
   bool AtEndOfFile(FileNumber number, FailPlace where);
 
   // Errors 54 (not open for output), 61 (disk full) and the mapped failures.
   void WriteText(FileNumber number, std::string_view text, FailPlace where);
   void EndLine(FileNumber number, FailPlace where);
 
-  // Flushes and closes; a number that is not open is no error.
+  // Flushes and closes; a number that is not open is no error. The number is
+  // free afterwards even when flushing or closing failed, which is then raised.
   void CloseFile(FileNumber number, FailPlace where);
-  // Closes every file, the oldest first; the number of the last failure, if any.
+  // Flushes and closes every file, the oldest first, whatever fails on the
+  // way; gives the error number of the last failure, if any.
   std::optional<int> CloseAll();
 
  private:

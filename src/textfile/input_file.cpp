@@ -47,8 +47,8 @@ void InputFile::Attach(OwnedHandle handle, FailPlace where) {
 bool InputFile::RefillBlock(FailPlace where) {
   if (dataEnded_) return false;
   stop_request::ThrowIfTerminationRequested();
-  const SystemResult read = RetryInterrupted(
-      [&] { return fileSystem_.Read(handle_.Get(), buffer_.get(), blockSize_); });
+  const SystemResult read =
+      RetryInterrupted([&] { return fileSystem_.Read(handle_.Get(), buffer_.get(), blockSize_); });
   if (read.Failed()) RaiseRunTimeError(ErrorNumberForFailure(read.failure), where);
 
   std::size_t count = static_cast<std::size_t>(read.value);

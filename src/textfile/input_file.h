@@ -56,8 +56,8 @@ class InputFile {
   OwnedHandle handle_;
   std::unique_ptr<char[]> buffer_;  // the current block, blockSize_ bytes
   std::size_t blockSize_;
-  std::size_t next_ = 0;  // index of the next unread byte in buffer_
-  std::size_t end_ = 0;   // bytes of the current block before the end of the data
-  bool dataEnded_;        // no block follows the current one
+  std::size_t next_ = 0;               // index of the next unread byte in buffer_
+  std::size_t end_ = 0;                // bytes of the current block before the end of the data
+  bool dataEnded_;                     // no block follows the current one
   bool pieceEndedOnLineFeed_ = false;  // a full piece went out, its last byte an LF
 };

@@ -1,5 +1,7 @@
 // Device names never reach the file system; the null device is an empty
 // input and an output that keeps nothing; the others are refused with 57.
+#include "textfile/device_names.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "scoped_temp_dir.h"
-#include "textfile/device_names.h"
 #include "textfile/file_table.h"
 
 namespace {
@@ -28,14 +29,22 @@ TEST(DeviceNames, RecognisedOnTheirFirstFiveCharactersInAnyCase) {
     const char* name;
     Device expected;
   } rows[] = {
-      {"NULL:", Device::kNull},        {"null:", Device::kNull},
-      {"NuLl:anything.nc", Device::kNull}, {"KYBD:", Device::kUnsupported},
-      {"scrn:", Device::kUnsupported}, {"LPT1:", Device::kUnsupported},
-      {"lpt2:", Device::kUnsupported}, {"Lpt3:x", Device::kUnsupported},
-      {"COM1:", Device::kUnsupported}, {"com2:", Device::kUnsupported},
-      {"KYBD", Device::kNone},         {"NULL", Device::kNone},
-      {"LPT4:", Device::kNone},        {"COM3:", Device::kNone},
-      {" NULL:", Device::kNone},       {"NUL:", Device::kNone},
+      {"NULL:", Device::kNull},
+      {"null:", Device::kNull},
+      {"NuLl:anything.nc", Device::kNull},
+      {"KYBD:", Device::kUnsupported},
+      {"scrn:", Device::kUnsupported},
+      {"LPT1:", Device::kUnsupported},
+      {"lpt2:", Device::kUnsupported},
+      {"Lpt3:x", Device::kUnsupported},
+      {"COM1:", Device::kUnsupported},
+      {"com2:", Device::kUnsupported},
+      {"KYBD", Device::kNone},
+      {"NULL", Device::kNone},
+      {"LPT4:", Device::kNone},
+      {"COM3:", Device::kNone},
+      {" NULL:", Device::kNone},
+      {"NUL:", Device::kNone},
       {"NUM_____.1--", Device::kNone},
   };
   for (const Row& row : rows) EXPECT_EQ(DeviceForName(row.name), row.expected) << row.name;

@@ -14,13 +14,15 @@
 class FaultFileSystem final : public FileSystem {
  public:
   // Faults, in effect until changed.
-  int interruptions = 0;   // so many of the next opens, reads, writes and truncations fail with EINTR first
-  int openFailure = 0;     // errno of every open
-  int readFailure = 0;     // errno of every read
+  int interruptions =
+      0;  // so many of the next opens, reads, writes and truncations fail with EINTR first
+  int openFailure = 0;                       // errno of every open
+  int readFailure = 0;                       // errno of every read
   std::map<FileHandle, int> writeFailureOf;  // errno of every write to that handle
-  int closeFailure = 0;    // errno reported by every close, after the handle is released
+  int closeFailure = 0;  // errno reported by every close, after the handle is released
   std::optional<std::size_t> roomLeft;  // bytes all writes together may still put
-  std::size_t largestWrite = std::numeric_limits<std::size_t>::max();  // bytes one write takes at most
+  std::size_t largestWrite =
+      std::numeric_limits<std::size_t>::max();  // bytes one write takes at most
 
   // What was asked.
   std::vector<FileHandle> opened;  // handles given out, in order

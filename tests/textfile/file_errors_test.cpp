@@ -56,7 +56,8 @@ TEST(FileErrors, OpeningFailures) {
     });
     EXPECT_EQ(got, row.expected) << row.label;
     // A failed opening leaves the number free.
-    EXPECT_EQ(ErrorOf([&] { files.OpenInput(row.forOutput ? 2 : 1, dir.Path("present.nc"), kHere); }), 0)
+    EXPECT_EQ(
+        ErrorOf([&] { files.OpenInput(row.forOutput ? 2 : 1, dir.Path("present.nc"), kHere); }), 0)
         << row.label;
   }
   EXPECT_FALSE(dir.Exists("nowhere"));

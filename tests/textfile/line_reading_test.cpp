@@ -32,8 +32,14 @@ const std::string kTwo55(255, 'x');
 
 const std::vector<LineCase> kLineCases = {
     {"empty file", "", {}},
-    {"0x1A first", "\x1A" "AB\r\n"s, {}},
-    {"0x1A in the middle", "AB\r\nCD\x1A" "EF\r\n"s, {"AB", "CD"}},
+    {"0x1A first",
+     "\x1A"
+     "AB\r\n"s,
+     {}},
+    {"0x1A in the middle",
+     "AB\r\nCD\x1A"
+     "EF\r\n"s,
+     {"AB", "CD"}},
     {"last line without CR", "AB\r\nLAST", {"AB", "LAST"}},
     {"CR LF at the end adds no line", "A\r\nB\r\n", {"A", "B"}},
     {"CR CR is a line and an empty line", "A\r\rB\r", {"A", "", "B"}},
@@ -45,9 +51,11 @@ const std::vector<LineCase> kLineCases = {
     {"CR LF then CR", "A\r\n\rB", {"A", "", "B"}},
     {"LFs dropped up to the 0x1A", "A\r\n\x1A\n"s, {"A"}},
     {"LFs dropped up to the end", "A\r\n\n", {"A"}},
-    {"NUL and code page 866 bytes", "\x00\x80\xA0\xAF\xE0\xF1\xFF\x1B\t\r"s,
+    {"NUL and code page 866 bytes",
+     "\x00\x80\xA0\xAF\xE0\xF1\xFF\x1B\t\r"s,
      {"\x00\x80\xA0\xAF\xE0\xF1\xFF\x1B\t"s}},
-    {"300 bytes come in two pieces", std::string(300, 'x') + "\r\n",
+    {"300 bytes come in two pieces",
+     std::string(300, 'x') + "\r\n",
      {kTwo55, std::string(45, 'x')}},
     {"510 bytes are two full pieces", std::string(510, 'x') + "\r", {kTwo55, kTwo55}},
     {"line of 255 takes its CR LF", kTwo55 + "\r\nB\r\n", {kTwo55, "B"}},
@@ -55,8 +63,10 @@ const std::vector<LineCase> kLineCases = {
     {"line of 255 then the end", kTwo55, {kTwo55}},
     {"line of 255 then CR CR", kTwo55 + "\r\r", {kTwo55, ""}},
     {"LF CR across a piece boundary stays inside the line",
-     std::string(254, 'x') + "\n\rB\r", {std::string(254, 'x') + "\n", "\rB"}},
-    {"LF-only line ends come in 255-byte pieces", Repeat("ABCDE\n", 100),
+     std::string(254, 'x') + "\n\rB\r",
+     {std::string(254, 'x') + "\n", "\rB"}},
+    {"LF-only line ends come in 255-byte pieces",
+     Repeat("ABCDE\n", 100),
      {Repeat("ABCDE\n", 42) + "ABC", "DE\n" + Repeat("ABCDE\n", 42), Repeat("ABCDE\n", 15)}},
 };
 
@@ -143,7 +153,8 @@ TEST(LineReading, CrLfSplitAcrossTheReadBlock) {
 TEST(LineReading, FileOfExactlyOneAndTwoBlocks) {
   for (const int lineCount : {256, 512}) {
     // 256 lines of 254 bytes and CR LF are 65536 bytes.
-    const std::vector<std::string> lines(static_cast<std::size_t>(lineCount), std::string(254, 'q'));
+    const std::vector<std::string> lines(static_cast<std::size_t>(lineCount),
+                                         std::string(254, 'q'));
     const std::string bytes = JoinWithCrLf(lines);
     ASSERT_EQ(bytes.size(), 65536u * static_cast<std::size_t>(lineCount / 256));
     ScopedTempDir dir;

@@ -129,7 +129,8 @@ TEST(OutputWriting, ReopeningAnOutputStartsItAgain) {
 
 TEST(OutputWriting, TextLongerThanTheBufferIsWrittenWhole) {
   std::string big;
-  for (std::size_t i = 0; i < OutputFile::kBufferSize + 1000; ++i) big.push_back(static_cast<char>('A' + i % 26));
+  for (std::size_t i = 0; i < OutputFile::kBufferSize + 1000; ++i)
+    big.push_back(static_cast<char>('A' + i % 26));
   ScopedTempDir dir;
   FileTable files;
   files.OpenOutput(2, dir.Path("out.nc"), kHere);

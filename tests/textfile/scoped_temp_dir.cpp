@@ -11,8 +11,8 @@
 
 ScopedTempDir::ScopedTempDir() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                        "/textfile_test_XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/textfile_test_XXXXXX";
   std::vector<char> writable(pattern.begin(), pattern.end());
   writable.push_back('\0');
   if (::mkdtemp(writable.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
