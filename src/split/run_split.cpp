@@ -19,7 +19,15 @@ void CloseAllFiles(FileTable& files, FailPlace where) {
   if (const std::optional<int> failure = files.CloseAll()) RaiseRunTimeError(*failure, where);
 }
 
-Number PlusOne(Number x, FailPlace where) { return StoreNumber(static_cast<Extended>(x) + 1, where); }
+// A counter of the run moved on by one. The counters hold whole numbers, and
+// a whole number below 2^24 = 16777216 plus one is exact in single precision,
+// so there the store can neither round nor overflow; from 2^24 on the store
+// decides (and the counter stays at 2^24).
+Number PlusOne(Number x, FailPlace where) {
+  constexpr Number kExactWholeLimit = 16777216;
+  if (x > -kExactWholeLimit && x < kExactWholeLimit) return x + 1;
+  return StoreNumber(static_cast<Extended>(x) + 1, where);
+}
 
 // The copy pass. Each line goes through the state's own Texts, whose room is
 // reused from line to line, and is written as soon as it is built.
