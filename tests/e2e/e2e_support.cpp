@@ -1,0 +1,151 @@
+#include "e2e_support.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+std::string BinaryPath() {
+  const char* path = std::getenv("NCSPLIT_BINARY");
+  if (path == nullptr || *path == '\0') throw std::runtime_error("NCSPLIT_BINARY is not set");
+  return path;
+}
+
+ScratchFolder::ScratchFolder() {
+  std::string pattern = (fs::temp_directory_path() / "ncsplit-e2e-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  root_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  fs::remove_all(root_, ignored);
+}
+
+void ScratchFolder::WriteFile(std::string_view name, std::string_view bytes) const {
+  std::ofstream out(root_ / name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ScratchFolder::ReadFile(std::string_view name) const {
+  std::ifstream in(root_ / name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool ScratchFolder::Exists(std::string_view name) const { return fs::exists(root_ / name); }
+
+std::vector<std::string> ScratchFolder::FileNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(root_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+PipedRun RunPiped(const ScratchFolder& folder, const std::vector<std::string>& arguments,
+                  std::string_view keys,
+                  const std::vector<std::pair<std::string, std::string>>& environment) {
+  const std::string binary = BinaryPath();
+  // A binary that ends before taking all its keys must not end the test.
+  signal(SIGPIPE, SIG_IGN);
+  int input[2], output[2], errors[2];
+  if (pipe(input) != 0 || pipe(output) != 0 || pipe(errors) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    dup2(input[0], STDIN_FILENO);
+    dup2(output[1], STDOUT_FILENO);
+    dup2(errors[1], STDERR_FILENO);
+    for (int fd : {input[0], input[1], output[0], output[1], errors[0], errors[1]}) close(fd);
+    if (chdir(folder.path().c_str()) != 0) _exit(126);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(binary.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  close(input[0]);
+  close(output[1]);
+  close(errors[1]);
+
+  // Keys, output and errors all at once, so that no pipe can fill up and
+  // stop both sides.
+  std::string_view keysLeft = keys;
+  PipedRun run{-1, {}, {}};
+  int keysFd = input[1];
+  if (keysLeft.empty()) {
+    close(keysFd);
+    keysFd = -1;
+  }
+  int outputFd = output[0];
+  int errorsFd = errors[0];
+  while (keysFd >= 0 || outputFd >= 0 || errorsFd >= 0) {
+    pollfd fds[3] = {{keysFd, POLLOUT, 0}, {outputFd, POLLIN, 0}, {errorsFd, POLLIN, 0}};
+    if (poll(fds, 3, -1) < 0) continue;
+    if (keysFd >= 0 && fds[0].revents != 0) {
+      const ssize_t written = write(keysFd, keysLeft.data(), keysLeft.size());
+      if (written > 0) keysLeft.remove_prefix(static_cast<std::size_t>(written));
+      if (written < 0 || keysLeft.empty()) {
+        close(keysFd);
+        keysFd = -1;
+      }
+    }
+    const auto drain = [](int& fd, short revents, std::string& into) {
+      if (fd < 0 || revents == 0) return;
+      char buffer[4096];
+      const ssize_t count = read(fd, buffer, sizeof buffer);
+      if (count > 0) {
+        into.append(buffer, static_cast<std::size_t>(count));
+      } else {
+        close(fd);
+        fd = -1;
+      }
+    };
+    drain(outputFd, fds[1].revents, run.output);
+    drain(errorsFd, fds[2].revents, run.errors);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+  return run;
+}
+
+std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.emplace_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+std::string Blanks(std::size_t count) { return std::string(count, ' '); }
+
+int CountCrLfLines(std::string_view text) {
+  int count = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos || end == 0 || text[end - 1] != '\r') return -1;
+    ++count;
+    text.remove_prefix(end + 1);
+  }
+  return count;
+}

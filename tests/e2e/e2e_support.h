@@ -1,0 +1,55 @@
+// Helpers for running the real binary: a scratch folder, a run with piped
+// standard streams, and the screen lines a run prints.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The path of the ncsplit binary under test (NCSPLIT_BINARY).
+std::string BinaryPath();
+
+// A fresh folder, removed with everything in it at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& path() const { return root_; }
+  void WriteFile(std::string_view name, std::string_view bytes) const;
+  std::string ReadFile(std::string_view name) const;
+  bool Exists(std::string_view name) const;
+  // The names of the files in the folder, sorted.
+  std::vector<std::string> FileNames() const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+struct PipedRun {
+  int exitStatus;      // -1 when the process did not exit normally
+  std::string output;  // standard output
+  std::string errors;  // standard error
+};
+
+// Runs the binary in `folder` with `arguments`, `keys` as its whole standard
+// input and both outputs captured; `environment` entries (NAME=value) are
+// added to the test's own environment.
+PipedRun RunPiped(const ScratchFolder& folder, const std::vector<std::string>& arguments,
+                  std::string_view keys,
+                  const std::vector<std::pair<std::string, std::string>>& environment = {});
+
+// The lines of a text, each without its line end; a final line end ends the
+// last line rather than starting an empty one.
+std::vector<std::string> Lines(std::string_view text);
+
+// `count` blanks.
+std::string Blanks(std::size_t count);
+
+// The lines of `text` that end in CR LF, counted; -1 when a line ends
+// otherwise (an LF alone, or no line end at the end).
+int CountCrLfLines(std::string_view text);

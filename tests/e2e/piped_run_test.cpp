@@ -1,0 +1,183 @@
+// The real binary as a script runs it: keys on standard input, the final
+// screen printed on standard output, the exit status.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "screen_texts.h"
+
+namespace {
+
+constexpr int kScreenRows = 25;
+
+// Five blocks: the first two stay as they are, the rest get N1 to N3.
+constexpr std::string_view kSmallProgram =
+    "%1234\r\n"
+    "(POCKET)\r\n"
+    "N10 G00 X1 Y2\r\n"
+    "N20 G01 Z-1\r\n"
+    "N30 M30\r\n";
+
+std::string ProgramOfLines(int count) {
+  std::string program;
+  for (int line = 1; line <= count; ++line) {
+    program += "N" + std::to_string(line * 10) + " G01 X" + std::to_string(line) + "\r\n";
+  }
+  return program;
+}
+
+// Compares the printed screen with `rows` (row number: its text); every
+// other row must be empty, except those in `unchecked`.
+void ExpectScreen(const std::string& printed, const std::map<int, std::string>& rows,
+                  const std::vector<int>& unchecked = {}) {
+  const std::vector<std::string> lines = Lines(printed);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kScreenRows)) << printed;
+  ASSERT_EQ(printed.back(), '\n');
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (std::find(unchecked.begin(), unchecked.end(), row) != unchecked.end()) continue;
+    const auto expected = rows.find(row);
+    EXPECT_EQ(lines[row - 1], expected == rows.end() ? "" : expected->second)
+        << "row " << row << " of\n" << printed;
+  }
+}
+
+// Rows 6 and 7, the title and the notice, begin after 12 and 15 blanks at
+// column 5.
+void ExpectTitleBlock(const std::string& printed) {
+  const std::vector<std::string> lines = Lines(printed);
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[5].find_first_not_of(' '), 16u) << lines[5];
+  EXPECT_EQ(lines[6].find_first_not_of(' '), 19u) << lines[6];
+}
+
+// The place number of a report row "Error N  at pgm-ctr: P", or -1.
+int ReportedPlace(const std::string& row, int errorNumber) {
+  const std::regex report("Error " + std::to_string(errorNumber) + "  at pgm-ctr: ([0-9]+)");
+  std::smatch match;
+  if (!std::regex_match(row, match, report)) return -1;
+  return std::stoi(match[1]);
+}
+
+TEST(PipedRun, SplitsAndPrintsTheClosingScreen) {
+  ScratchFolder folder;
+  folder.WriteFile("part.nc", kSmallProgram);
+  const PipedRun run = RunPiped(folder, {}, "part.nc\r\n100\r\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  ExpectScreen(run.output, {{12, ClosingRow()}});
+  EXPECT_EQ(folder.ReadFile("NUM_____.1--"),
+            "%1234\r\n(POCKET)\r\nN1 G00 X1 Y2\r\nN2 G01 Z-1\r\nN3 M30\r\n");
+  EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{"NUM_____.1--", "part.nc"}));
+}
+
+TEST(PipedRun, ArgumentsAreTypedAheadAsTheTwoEntries) {
+  // Limit 20 on 40 lines: parts of 19, 19, 19 and 16 lines.
+  ScratchFolder folder;
+  folder.WriteFile("long.nc", ProgramOfLines(40));
+  const PipedRun run = RunPiped(folder, {"long.nc", "20"}, "");
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  ExpectScreen(run.output, {{12, ClosingRow()}});
+  const std::pair<const char*, int> parts[] = {
+      {"NUM_____.1--", 19}, {"NUM_____.2--", 19}, {"NUM_____.3--", 19}, {"NUM_____.4--", 16}};
+  for (const auto& [name, lines] : parts) {
+    EXPECT_EQ(CountCrLfLines(folder.ReadFile(name)), lines) << name;
+  }
+  EXPECT_FALSE(folder.Exists("NUM_____.5--"));
+}
+
+TEST(PipedRun, LineFeedsAloneEndEntriesToo) {
+  ScratchFolder folder;
+  folder.WriteFile("part.nc", kSmallProgram);
+  const PipedRun run = RunPiped(folder, {}, "part.nc\n100\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_EQ(CountCrLfLines(folder.ReadFile("NUM_____.1--")), 5);
+}
+
+TEST(PipedRun, AMissingFileIsReportedOnRow12AndEndsWithItsNumber) {
+  ScratchFolder folder;
+  const PipedRun run = RunPiped(folder, {"missing.nc", "10"}, "");
+  EXPECT_EQ(run.exitStatus, 53) << run.errors;
+  ExpectTitleBlock(run.output);
+  ExpectScreen(run.output, {{8, EditionRow()}, {10, NameRow("missing.nc")}}, {6, 7, 12});
+  EXPECT_GT(ReportedPlace(Lines(run.output).at(11), 53), 0) << run.output;
+  EXPECT_TRUE(folder.FileNames().empty());
+}
+
+TEST(PipedRun, AnEmptyNameIsError64AtTheSamePlaceAsAMissingFile) {
+  ScratchFolder folder;
+  const PipedRun missing = RunPiped(folder, {}, "missing.nc\r");
+  // An Enter alone, and an input that ends before any key: both give an
+  // empty name.
+  for (const std::string_view keys : {"\r", ""}) {
+    const PipedRun empty = RunPiped(folder, {}, keys);
+    EXPECT_EQ(empty.exitStatus, 64) << "keys [" << keys << "]";
+    ExpectScreen(empty.output, {{8, EditionRow()}, {10, NameRow("")}}, {6, 7, 12});
+    EXPECT_EQ(ReportedPlace(Lines(empty.output).at(11), 64),
+              ReportedPlace(Lines(missing.output).at(11), 53))
+        << empty.output << missing.output;
+  }
+  EXPECT_TRUE(folder.FileNames().empty());
+}
+
+TEST(PipedRun, ALimitBeyondANumberIsError6OnRow15) {
+  ScratchFolder folder;
+  folder.WriteFile("part.nc", kSmallProgram);
+  const PipedRun run = RunPiped(folder, {}, "part.nc\r1E39\r");
+  EXPECT_EQ(run.exitStatus, 6) << run.errors;
+  ExpectScreen(run.output,
+               {{8, EditionRow()}, {10, NameRow("part.nc")}, {12, CountRow("6")},
+                {13, LimitRow("1E39")}},
+               {6, 7, 15});
+  EXPECT_GT(ReportedPlace(Lines(run.output).at(14), 6), 0) << run.output;
+  EXPECT_EQ(folder.FileNames(), std::vector<std::string>{"part.nc"});
+}
+
+TEST(PipedRun, HelpAndVersionPrintTheirTextsAndTouchNothing) {
+  ScratchFolder folder;
+  const PipedRun help = RunPiped(folder, {"--help"}, "");
+  EXPECT_EQ(help.exitStatus, 0);
+  EXPECT_EQ(Lines(help.output).at(0), "Usage: ncsplit [FILE [LIMIT]]");
+  EXPECT_NE(help.output.find("Exit status:"), std::string::npos) << help.output;
+  EXPECT_EQ(help.errors, "");
+
+  const PipedRun version = RunPiped(folder, {"--version"}, "");
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_TRUE(std::regex_match(version.output, std::regex("ncsplit [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.output;
+  EXPECT_TRUE(folder.FileNames().empty());
+}
+
+TEST(PipedRun, AWrongCommandLineEndsWithStatus2BeforeAnything) {
+  ScratchFolder folder;
+  folder.WriteFile("part.nc", kSmallProgram);
+  const std::vector<std::string> wrongLines[] = {
+      {"--bogus"}, {"part.nc", "-5"}, {"part.nc", "10", "extra"}, {"\xd0\xb4.nc"}};
+  for (const std::vector<std::string>& arguments : wrongLines) {
+    const PipedRun run = RunPiped(folder, arguments, "part.nc\r100\r");
+    EXPECT_EQ(run.exitStatus, 2) << arguments.front();
+    EXPECT_EQ(run.output, "") << arguments.front();
+    EXPECT_NE(run.errors.find("Usage: ncsplit [FILE [LIMIT]]"), std::string::npos) << run.errors;
+  }
+  EXPECT_EQ(folder.FileNames(), std::vector<std::string>{"part.nc"});
+}
+
+TEST(PipedRun, Variable87DeclaresTheCoprocessorAbsentOrPresent) {
+  ScratchFolder folder;
+  folder.WriteFile("part.nc", kSmallProgram);
+  for (const char* absent : {"F", "false"}) {
+    const PipedRun run = RunPiped(folder, {"part.nc", "100"}, "", {{"87", absent}});
+    EXPECT_EQ(run.exitStatus, 1) << "87=" << absent;
+    // Written at the cursor without a line end, nothing else touched.
+    ExpectScreen(run.output, {{1, "Missing numeric co-processor"}});
+    EXPECT_EQ(folder.FileNames(), std::vector<std::string>{"part.nc"}) << "87=" << absent;
+  }
+  const PipedRun present = RunPiped(folder, {"part.nc", "100"}, "", {{"87", "T"}});
+  EXPECT_EQ(present.exitStatus, 0);
+  EXPECT_TRUE(folder.Exists("NUM_____.1--"));
+}
+
+}  // namespace
