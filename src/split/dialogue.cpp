@@ -49,7 +49,7 @@ constexpr std::string_view kPartLimitLines[] = {
     "нужна 1000-я часть, а имён",
     "частей хватает только на 999.",
     "Части с 1 по 999 записаны целиком,",
-    "остаток входа в части не попал.",
+    "остаток, если он есть, не записан.",
 };
 
 // Characters of a UTF-8 text: every byte but the continuation bytes.

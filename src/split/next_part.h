@@ -12,7 +12,7 @@ inline constexpr int kLastPartNumber = 999;
 
 // Exit status of a run stopped because it would need a part after
 // kLastPartNumber.
-inline constexpr int kPartLimitExitStatus = 2;
+inline constexpr int kPartLimitExitStatus = 3;
 
 // The three-character suffix of part `partNumber`'s name: its digits
 // followed by hyphens, cut to three characters (1--, 10-, 100).
@@ -24,7 +24,7 @@ Text PartFileName(std::string_view partSuffix);
 // Writes the trailer into the open part, closes it, announces it, and opens
 // the part with the next number (emptying a file of that name) with its
 // header; blockNumber restarts at 8. After part 999 it opens nothing: it
-// shows that the names have run out and raises RunHalted(2). Raises the file
+// shows that the names have run out and raises RunHalted(3). Raises the file
 // layer's errors of closing, opening and writing (55 when the next part is
 // the input file itself).
 void StartNextPart(SplitRun& run);

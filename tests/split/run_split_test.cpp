@@ -264,7 +264,7 @@ TEST_F(ThousandthPartTest, StopsAfterPart999WithoutTouchingAnEarlierPart) {
 
   EXPECT_FALSE(outcome.errorNumber.has_value());
   ASSERT_TRUE(outcome.haltStatus.has_value());
-  EXPECT_EQ(*outcome.haltStatus, 2);
+  EXPECT_EQ(*outcome.haltStatus, 3);
 
   // Parts 1 to 999 and the input, nothing else.
   const std::set<std::string> files = FolderFiles();
