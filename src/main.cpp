@@ -8,6 +8,7 @@
 #include "split/run_split.h"
 
 int main(int argc, char** argv) {
+  terminal::EnsureStandardStreamsOpen();
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const CommandLine commandLine = ParseCommandLine(arguments);
   switch (commandLine.action) {

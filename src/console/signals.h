@@ -7,7 +7,7 @@
 //
 //   SIGINT                   the break key: stop_request::RequestBreak only
 //   SIGTERM, SIGHUP, SIGQUIT stop_request::RequestTermination(signal)
-//   SIGTSTP                  terminal given back, then the process stops
+//   SIGTSTP                  terminal given back, then the default stop
 //   SIGCONT                  terminal taken again, redraw requested
 //   SIGWINCH                 redraw requested
 //   SIGPIPE                  ignored: a screen that cannot be written is dropped

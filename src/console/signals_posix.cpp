@@ -30,13 +30,29 @@ void OnBreak(int) { stop_request::RequestBreak(); }
 void OnTermination(int signalNumber) { stop_request::RequestTermination(signalNumber); }
 
 // The suspend key: the shell gets a usable terminal while the process is
-// stopped. SIGSTOP cannot be caught, so raising it stops the process at once;
-// execution continues here after SIGCONT, whose own handler takes the
-// terminal again.
+// stopped. The stop itself is SIGTSTP's default action, so that the shell
+// sees its job stopped by the suspend key: the default is put in for the
+// moment, the signal (held back while its handler runs) let through and
+// raised again. Execution continues here after SIGCONT, whose handler takes
+// the terminal again. A process nobody could continue (one of an orphaned
+// process group) is not stopped at all; then the terminal is taken back here.
 void OnSuspend(int) {
   const int savedErrno = errno;
   terminal::GiveBackForSuspend();
-  raise(SIGSTOP);
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t suspendOnly;
+  sigemptyset(&suspendOnly);
+  sigaddset(&suspendOnly, SIGTSTP);
+  sigset_t held;
+  sigprocmask(SIG_UNBLOCK, &suspendOnly, &held);
+  raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &held, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+  terminal::TakeBackAfterResume();
   errno = savedErrno;
 }
 

@@ -11,6 +11,11 @@
 
 namespace terminal {
 
+// Opens /dev/null in place of a standard stream that the process was
+// started without, so that no file the run opens can take its number and
+// receive the screen or be read as keys.
+void EnsureStandardStreamsOpen() noexcept;
+
 bool InputIsTerminal();
 bool OutputIsTerminal();
 

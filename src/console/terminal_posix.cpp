@@ -6,6 +6,7 @@
 // (the screen itself is drawn by terminal_view.cpp).
 #include "console/terminal.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
@@ -50,6 +51,15 @@ void SetModes(const struct termios& modes) noexcept {
 }
 
 }  // namespace
+
+void EnsureStandardStreamsOpen() noexcept {
+  for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+    // open gives the lowest free number, which is this stream's.
+    const int opened = open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened != stream && opened >= 0) close(opened);
+  }
+}
 
 bool InputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 bool OutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }

@@ -161,24 +161,46 @@ TEST_F(TerminalRun, TerminationSignalsEndTheRunWithTheirStatus) {
 }
 
 TEST_F(TerminalRun, SuspendGivesTheTerminalBackAndResumeRedraws) {
-  StartAtNamePrompt();
+  // As a job of a shell with job control, the way a user runs it.
+  session_.emplace(folder_, 80, 25, std::vector<std::string>{}, TmuxSession::Shell::kJobControl);
+  ASSERT_TRUE(session_->WaitForRow(10, NameRow(""))) << session_->ScreenText();
   session_->Type("part");
   ASSERT_TRUE(session_->WaitForRow(10, NameRow("part"))) << session_->ScreenText();
-  const int pid = session_->BinaryPid();
-  ASSERT_GT(pid, 0);
   session_->Key("C-z");
-  ASSERT_TRUE(PollUntil([pid] { return ProcessState(pid) == 'T'; }));
+  // Stopped by the suspend key itself, with the terminal as it was found.
+  EXPECT_EQ(session_->WaitForStoppedStatus(), 128 + SIGTSTP);
   EXPECT_EQ(session_->ModesNow(), session_->ModesBefore());
 
   // Blank the pane: what shows after the resume is drawn anew.
   session_->ResetPane();
   ASSERT_TRUE(session_->WaitForRow(10, "")) << session_->ScreenText();
-  kill(pid, SIGCONT);
+  session_->Resume();
   ASSERT_TRUE(session_->WaitForRow(10, NameRow("part"))) << session_->ScreenText();
   EXPECT_TRUE(session_->WaitForRow(8, EditionRow())) << session_->ScreenText();
   ExpectCursor(10, kNameEntryColumn + 4, true);
 
+  // The entry goes on where it stood.
   session_->Type(".nc");
+  session_->Key("Enter");
+  ASSERT_TRUE(session_->WaitForRow(13, LimitRow(""))) << session_->ScreenText();
+  session_->Type("100");
+  session_->Key("Enter");
+  EXPECT_EQ(session_->WaitForExitStatus(), 0);
+  ExpectModesGivenBack();
+  EXPECT_EQ(CountCrLfLines(folder_.ReadFile("NUM_____.1--")), 5);
+}
+
+// Without job control nobody could continue a stopped process, so the
+// system does not stop it: the run goes on with the terminal in its modes.
+TEST_F(TerminalRun, SuspendWithoutJobControlLeavesTheRunGoing) {
+  StartAtNamePrompt();
+  const std::string runModes = session_->ModesNow();
+  EXPECT_NE(runModes, session_->ModesBefore());
+  session_->Type("part");
+  session_->Key("C-z");
+  session_->Type(".nc");
+  ASSERT_TRUE(session_->WaitForRow(10, NameRow("part.nc"))) << session_->ScreenText();
+  EXPECT_EQ(session_->ModesNow(), runModes);
   session_->Key("Enter");
   ASSERT_TRUE(session_->WaitForRow(13, LimitRow(""))) << session_->ScreenText();
   session_->Type("100");

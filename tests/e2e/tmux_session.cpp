@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,7 +92,7 @@ bool PollUntil(const std::function<bool()>& condition) {
 bool TmuxIsAvailable() { return RunCommand({"tmux", "-V"}).exitStatus == 0; }
 
 TmuxSession::TmuxSession(const ScratchFolder& folder, int columns, int rows,
-                         const std::vector<std::string>& arguments)
+                         const std::vector<std::string>& arguments, Shell shell)
     : socket_(UniqueSocketName()) {
   // No status line: the pane is the whole window, columns x rows.
   control_.WriteFile("tmux.conf", "set -g status off\n");
@@ -99,14 +100,22 @@ TmuxSession::TmuxSession(const ScratchFolder& folder, int columns, int rows,
   std::string command = Quoted(BinaryPath());
   for (const std::string& argument : arguments) command += " " + Quoted(argument);
   // The traps keep the shell alive through the terminal's signal keys, which
-  // reach the whole foreground group; a trapped signal is reset to its
+  // reach its whole foreground group; a trapped signal is reset to its
   // default for ncsplit. sleep keeps the pane, and the cursor, as ncsplit
   // left them.
-  const std::string script = "trap : INT QUIT TSTP; stty -g > " + Quoted(control + "before") +
-                             "; " + command + "; s=$?; stty -g > " + Quoted(control + "after") +
-                             "; echo $s > " + Quoted(control + "status.part") + "; mv " +
-                             Quoted(control + "status.part") + " " + Quoted(control + "status") +
-                             "; exec sleep 3600";
+  std::string script = "trap : INT QUIT TSTP; ";
+  if (shell == Shell::kJobControl) {
+    // The job's status is 128 + the signal that stopped it; fg waits on a
+    // FIFO until the test has looked at the stopped job.
+    if (mkfifo((control + "resume").c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+    script = "trap : INT QUIT; set -m; ";
+    command += "; s=$?; echo $s > " + Quoted(control + "stopped") +
+               "; read go < " + Quoted(control + "resume") + "; fg >/dev/null";
+  }
+  script += "stty -g > " + Quoted(control + "before") + "; " + command + "; s=$?; stty -g > " +
+            Quoted(control + "after") + "; echo $s > " + Quoted(control + "status.part") +
+            "; mv " + Quoted(control + "status.part") + " " + Quoted(control + "status") +
+            "; exec sleep 3600";
   Tmux({"-f", control + "tmux.conf", "new-session", "-d", "-s", "e2e", "-x",
         std::to_string(columns), "-y", std::to_string(rows), "-c", folder.path().string(),
         "sh -c " + Quoted(script)});
@@ -157,6 +166,31 @@ bool TmuxSession::WaitForRow(int row, const std::string& text) const {
   });
 }
 
+std::optional<int> TmuxSession::WaitForStoppedStatus() const {
+  const fs::path stopped = control_.path() / "stopped";
+  if (!PollUntil([&] {
+        const std::string text = ReadWholeFile(stopped);
+        return !text.empty() && text.back() == '\n';
+      })) {
+    return std::nullopt;
+  }
+  return std::stoi(ReadWholeFile(stopped));
+}
+
+void TmuxSession::Resume() const {
+  // Opening without a reader fails at once instead of waiting for it.
+  const std::string fifo = (control_.path() / "resume").string();
+  int fd = -1;
+  PollUntil([&] {
+    fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    return fd >= 0;
+  });
+  if (fd < 0) return;
+  const ssize_t ignored = write(fd, "go\n", 3);
+  (void)ignored;
+  close(fd);
+}
+
 std::optional<int> TmuxSession::WaitForExitStatus() const {
   const fs::path status = control_.path() / "status";
   if (!PollUntil([&] { return fs::exists(status); })) return std::nullopt;
@@ -184,10 +218,4 @@ int TmuxSession::BinaryPid() const {
     if (parent == shell) return std::stoi(stat);
   }
   return -1;
-}
-
-char ProcessState(int pid) {
-  const std::string stat = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t commEnd = stat.rfind(')');
-  return commEnd == std::string::npos || commEnd + 2 >= stat.size() ? '?' : stat[commEnd + 2];
 }

@@ -22,11 +22,16 @@ struct PaneCursor {
 
 class TmuxSession {
  public:
+  // How the script runs ncsplit: in the shell's own process group, or as a
+  // job of a shell with job control, which the suspend key can stop and the
+  // shell continue (Resume).
+  enum class Shell { kPlain, kJobControl };
+
   // Starts ncsplit with `arguments` in `folder` on a pane of columns x rows.
   // The script ignores nothing, so the binary finds every signal at its
   // default; the shell itself survives the terminal's signal keys.
   TmuxSession(const ScratchFolder& folder, int columns, int rows,
-              const std::vector<std::string>& arguments);
+              const std::vector<std::string>& arguments, Shell shell = Shell::kPlain);
   // Kills the server and everything running in it.
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
@@ -48,6 +53,11 @@ class TmuxSession {
 
   // Polls until `row` (1-based) reads `text`; false after the time limit.
   bool WaitForRow(int row, const std::string& text) const;
+  // kJobControl: the exit status the shell saw when the job stopped, once it
+  // has; then the shell puts the job in the foreground again (fg).
+  std::optional<int> WaitForStoppedStatus() const;
+  void Resume() const;
+
   // Polls until ncsplit has ended; its exit status, or nullopt after the
   // time limit.
   std::optional<int> WaitForExitStatus() const;
@@ -70,6 +80,3 @@ class TmuxSession {
 
 // Polls `condition` until it holds or a generous time limit passes.
 bool PollUntil(const std::function<bool()>& condition);
-
-// The state letter of a process (R, S, T for stopped, ...), '?' when gone.
-char ProcessState(int pid);
