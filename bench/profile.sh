@@ -72,13 +72,16 @@ if have valgrind && have callgrind_annotate; then
   (cd "$profile_dir/callgrind" &&
      valgrind -q --tool=callgrind --callgrind-out-file=../callgrind.out \
        "$ncsplit" PROGRAM.NC "$limit" </dev/null >screen.txt)
-  # The functions only, without the annotation's preamble.
-  functions() { sed -n '/PROGRAM TOTALS/,$p' | grep -v '^-\+$' | head -"$1"; }
+  # The functions only, without the annotation's preamble. Whole reports
+  # first, so that cutting them short breaks no pipe.
+  callgrind_annotate "$profile_dir/callgrind.out" >"$profile_dir/callgrind-exclusive.txt" 2>/dev/null
+  callgrind_annotate --inclusive=yes "$profile_dir/callgrind.out" >"$profile_dir/callgrind-inclusive.txt" 2>/dev/null
+  functions() { sed -n '/PROGRAM TOTALS/,$p' "$1" | grep -v '^-\+$' | head -n 40 || true; }
   {
     echo "-- exclusive (the function's own instructions)"
-    callgrind_annotate "$profile_dir/callgrind.out" 2>/dev/null | functions 40
+    functions "$profile_dir/callgrind-exclusive.txt"
     echo "-- inclusive (with the functions it calls)"
-    callgrind_annotate --inclusive=yes "$profile_dir/callgrind.out" 2>/dev/null | functions 40
+    functions "$profile_dir/callgrind-inclusive.txt"
   } >"$profile_dir/callgrind.txt"
   cat "$profile_dir/callgrind.txt"
 else
