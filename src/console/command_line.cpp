@@ -90,7 +90,8 @@ std::string HelpText() {
          "  0        the input was split\n"
          "  1        the terminal is smaller than 40 columns or 25 rows, or a start-up\n"
          "           check failed (its message is on the screen)\n"
-         "  2        a wrong command line, or the input needs more than 999 parts\n"
+         "  2        a wrong command line (nothing was done)\n"
+         "  3        the input needs more than 999 parts; parts 1 to 999 are written\n"
          "  5 to 76  the number of the run-time error shown on the screen\n"
          "  130      the run was broken off with Ctrl-C\n"
          "  128+N    the run was ended by signal N (SIGHUP, SIGQUIT, SIGTERM)\n";

@@ -49,9 +49,8 @@ std::string PrintedScreen(const ScreenModel& screen) {
 
 std::string TooSmallMessage(const terminal::TerminalSize& size) {
   return "ncsplit: the terminal has " + std::to_string(size.columns) + " columns and " +
-         std::to_string(size.rows) + " rows; it needs at least " +
-         std::to_string(kMinimumColumns) + " columns and " + std::to_string(kMinimumRows) +
-         " rows\n";
+         std::to_string(size.rows) + " rows; it needs at least " + std::to_string(kMinimumColumns) +
+         " columns and " + std::to_string(kMinimumRows) + " rows\n";
 }
 
 // The report must never end the process in another way than the one it
@@ -80,8 +79,7 @@ int RunToExitStatus(const RunProcedure& run, ScreenConsole& console, FileTable& 
     ReportOrDrop(console, RunTimeError(error::kOutOfMemory, fail_place::kRunOutOfMemory));
     return error::kOutOfMemory;
   } catch (...) {
-    ReportOrDrop(console,
-                 RunTimeError(error::kDeviceIoError, fail_place::kRunUnexpectedFailure));
+    ReportOrDrop(console, RunTimeError(error::kDeviceIoError, fail_place::kRunUnexpectedFailure));
     return error::kDeviceIoError;
   }
 }

@@ -29,8 +29,8 @@ CoprocessorOverride ReadCoprocessorOverride(const char* value87);
 
 // The facts the checks look at, gathered by the caller (tests give their own).
 struct HostFacts {
-  bool memoryReserved;      // CanReserveMemory(kRunMemoryBytes)
-  const char* variable87;   // the value of 87, nullptr when unset
+  bool memoryReserved;     // CanReserveMemory(kRunMemoryBytes)
+  const char* variable87;  // the value of 87, nullptr when unset
 };
 
 // The message of the first check that fails, in the order memory, then

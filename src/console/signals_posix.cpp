@@ -1,11 +1,10 @@
-#include "console/signals.h"
-
 #include <signal.h>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
 
+#include "console/signals.h"
 #include "console/stop_request.h"
 #include "console/terminal.h"
 
@@ -107,14 +106,13 @@ SignalWatch::SignalWatch() {
     // No SA_RESTART for the break and the termination signals: a blocking
     // read of a slow input must come back with EINTR so the run can look at
     // the request. Suspend and redraw may restart what they interrupted.
-    const bool wakesReads = HandlerFor(signalNumber) == OnBreak ||
-                            HandlerFor(signalNumber) == OnTermination;
+    const bool wakesReads =
+        HandlerFor(signalNumber) == OnBreak || HandlerFor(signalNumber) == OnTermination;
     Install(signalNumber, HandlerFor(signalNumber), wakesReads ? 0 : SA_RESTART,
             previousActions[i]);
   }
   for (std::size_t i = 0; i < kFaultSignals.size(); ++i) {
-    Install(kFaultSignals[i], OnFault, SA_RESETHAND,
-            previousActions[kWatchedSignals.size() + i]);
+    Install(kFaultSignals[i], OnFault, SA_RESETHAND, previousActions[kWatchedSignals.size() + i]);
   }
   Install(SIGPIPE, SIG_IGN, 0, previousActions.back());
 }

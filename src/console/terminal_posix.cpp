@@ -4,8 +4,6 @@
 //   ESC [ ? 25 l   hide the cursor
 //   ESC [ ? 25 h   show the cursor
 // (the screen itself is drawn by terminal_view.cpp).
-#include "console/terminal.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -17,6 +15,7 @@
 #include <csignal>
 
 #include "console/signals.h"
+#include "console/terminal.h"
 
 namespace terminal {
 namespace {

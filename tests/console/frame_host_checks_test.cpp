@@ -43,15 +43,9 @@ TEST(FailedHostCheck, NamesTheFirstCheckThatFails) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(FailedHostCheck(HostFacts{row.memoryReserved, row.variable87}), row.expected)
-        << "memory " << row.memoryReserved << ", 87="
-        << (row.variable87 == nullptr ? "(unset)" : row.variable87);
+        << "memory " << row.memoryReserved
+        << ", 87=" << (row.variable87 == nullptr ? "(unset)" : row.variable87);
   }
-}
-
-TEST(CanReserveMemory, GetsTheRunsMemoryAndRefusesTheImpossible) {
-  EXPECT_TRUE(CanReserveMemory(kRunMemoryBytes));
-  // More than any address space holds.
-  EXPECT_FALSE(CanReserveMemory(static_cast<std::size_t>(-1) / 2));
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 // The waits for keys on a real standard input: a pipe, and a pseudo-terminal
 // standing in for the user's terminal.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>

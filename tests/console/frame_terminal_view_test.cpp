@@ -31,8 +31,8 @@ TEST(ComposeFrame, DrawsOnlyChangedRowsInUtf8AndShowsAVisibleCursor) {
   screen.WriteCharacters("\x84\xa0");  // code page 866: Д а
   screen.SetCursorVisible(true);
 
-  const std::string expected = "\x1b[?25l\x1b[10;1H\xd0\x94\xd0\xb0" + Blanks(38) +
-                               "\x1b[10;3H\x1b[?25h";
+  const std::string expected =
+      "\x1b[?25l\x1b[10;1H\xd0\x94\xd0\xb0" + Blanks(38) + "\x1b[10;3H\x1b[?25h";
   EXPECT_EQ(ComposeFrame(screen, &shown), expected);
 }
 
@@ -43,8 +43,8 @@ TEST(ComposeFrame, NeverSendsAControlCodeFromACell) {
   const ScreenSnapshot blank = ScreenModel(80).Snapshot();
   const std::string frame = ComposeFrame(screen, &blank);
   // ← ♪ • for ESC, CR and BEL, as a text-mode display shows them.
-  const std::string expected = "\x1b[?25l\x1b[1;1H\xe2\x86\x90\xe2\x99\xaa\xe2\x80\xa2" +
-                               Blanks(77) + "\x1b[1;4H";
+  const std::string expected =
+      "\x1b[?25l\x1b[1;1H\xe2\x86\x90\xe2\x99\xaa\xe2\x80\xa2" + Blanks(77) + "\x1b[1;4H";
   EXPECT_EQ(frame, expected);
 }
 

@@ -41,7 +41,8 @@ void ExpectScreen(const std::string& printed, const std::map<int, std::string>& 
     if (std::find(unchecked.begin(), unchecked.end(), row) != unchecked.end()) continue;
     const auto expected = rows.find(row);
     EXPECT_EQ(lines[row - 1], expected == rows.end() ? "" : expected->second)
-        << "row " << row << " of\n" << printed;
+        << "row " << row << " of\n"
+        << printed;
   }
 }
 
@@ -128,10 +129,10 @@ TEST(PipedRun, ALimitBeyondANumberIsError6OnRow15) {
   folder.WriteFile("part.nc", kSmallProgram);
   const PipedRun run = RunPiped(folder, {}, "part.nc\r1E39\r");
   EXPECT_EQ(run.exitStatus, 6) << run.errors;
-  ExpectScreen(run.output,
-               {{8, EditionRow()}, {10, NameRow("part.nc")}, {12, CountRow("6")},
-                {13, LimitRow("1E39")}},
-               {6, 7, 15});
+  ExpectScreen(
+      run.output,
+      {{8, EditionRow()}, {10, NameRow("part.nc")}, {12, CountRow("6")}, {13, LimitRow("1E39")}},
+      {6, 7, 15});
   EXPECT_GT(ReportedPlace(Lines(run.output).at(14), 6), 0) << run.output;
   EXPECT_EQ(folder.FileNames(), std::vector<std::string>{"part.nc"});
 }

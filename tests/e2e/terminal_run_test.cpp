@@ -1,9 +1,8 @@
 // The real binary on a real terminal (a tmux pane of 80 x 25): the dialogue
 // at its rows and columns, the typed echo and its editing, the closing
 // screen, the break key, the signals, and the terminal given back as found.
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -54,7 +53,8 @@ class TerminalRun : public ::testing::Test {
       if (std::find(unchecked.begin(), unchecked.end(), row) != unchecked.end()) continue;
       const auto expected = rows.find(row);
       EXPECT_EQ(screen[row - 1], expected == rows.end() ? "" : expected->second)
-          << "row " << row << " of\n" << session_->ScreenText();
+          << "row " << row << " of\n"
+          << session_->ScreenText();
     }
   }
 
@@ -91,8 +91,7 @@ TEST_F(TerminalRun, TheDialogueItsEditingAndTheClosingScreen) {
   session_->Key("Enter");
 
   ASSERT_TRUE(session_->WaitForRow(13, LimitRow(""))) << session_->ScreenText();
-  ExpectRows({{8, EditionRow()}, {10, NameRow("part.nc")}, {12, CountRow("6")},
-              {13, LimitRow("")}},
+  ExpectRows({{8, EditionRow()}, {10, NameRow("part.nc")}, {12, CountRow("6")}, {13, LimitRow("")}},
              {6, 7});
   ExpectCursor(13, kLimitEntryColumn, true);
   session_->Type("100");
@@ -151,9 +150,9 @@ TEST_F(TerminalRun, TerminationSignalsEndTheRunWithTheirStatus) {
     }
     EXPECT_EQ(session_->WaitForExitStatus(), 128 + row.signalNumber);
     // The last screen stays, with the cursor where the entry was awaited.
-    ExpectRows({{8, EditionRow()}, {10, NameRow("part.nc")}, {12, CountRow("6")},
-                {13, LimitRow("")}},
-               {6, 7});
+    ExpectRows(
+        {{8, EditionRow()}, {10, NameRow("part.nc")}, {12, CountRow("6")}, {13, LimitRow("")}},
+        {6, 7});
     ExpectCursor(13, kLimitEntryColumn, true);
     ExpectModesGivenBack();
     EXPECT_EQ(folder_.FileNames(), std::vector<std::string>{"part.nc"});
@@ -213,8 +212,7 @@ TEST_F(TerminalRun, SuspendWithoutJobControlLeavesTheRunGoing) {
 TEST_F(TerminalRun, ATerminalTooSmallGetsAMessageAndNothingIsTouched) {
   session_.emplace(folder_, 30, 20, std::vector<std::string>{"part.nc", "100"});
   EXPECT_EQ(session_->WaitForExitStatus(), 1);
-  EXPECT_NE(session_->JoinedScreenText().find("at least 40 columns and 25 rows"),
-            std::string::npos)
+  EXPECT_NE(session_->JoinedScreenText().find("at least 40 columns and 25 rows"), std::string::npos)
       << session_->JoinedScreenText();
   ExpectModesGivenBack();
   EXPECT_EQ(folder_.FileNames(), std::vector<std::string>{"part.nc"});

@@ -109,12 +109,12 @@ TmuxSession::TmuxSession(const ScratchFolder& folder, int columns, int rows,
     // FIFO until the test has looked at the stopped job.
     if (mkfifo((control + "resume").c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
     script = "trap : INT QUIT; set -m; ";
-    command += "; s=$?; echo $s > " + Quoted(control + "stopped") +
-               "; read go < " + Quoted(control + "resume") + "; fg >/dev/null";
+    command += "; s=$?; echo $s > " + Quoted(control + "stopped") + "; read go < " +
+               Quoted(control + "resume") + "; fg >/dev/null";
   }
   script += "stty -g > " + Quoted(control + "before") + "; " + command + "; s=$?; stty -g > " +
-            Quoted(control + "after") + "; echo $s > " + Quoted(control + "status.part") +
-            "; mv " + Quoted(control + "status.part") + " " + Quoted(control + "status") +
+            Quoted(control + "after") + "; echo $s > " + Quoted(control + "status.part") + "; mv " +
+            Quoted(control + "status.part") + " " + Quoted(control + "status") +
             "; exec sleep 3600";
   Tmux({"-f", control + "tmux.conf", "new-session", "-d", "-s", "e2e", "-x",
         std::to_string(columns), "-y", std::to_string(rows), "-c", folder.path().string(),
@@ -206,7 +206,8 @@ std::string TmuxSession::ModesNow() const {
 }
 
 int TmuxSession::BinaryPid() const {
-  const std::string shell = Lines(Tmux({"display-message", "-p", "-t", "e2e", "#{pane_pid}"})).at(0);
+  const std::string shell =
+      Lines(Tmux({"display-message", "-p", "-t", "e2e", "#{pane_pid}"})).at(0);
   for (const auto& entry : fs::directory_iterator("/proc")) {
     const std::string stat = ReadWholeFile(entry.path() / "stat");
     // pid (comm) state ppid ...

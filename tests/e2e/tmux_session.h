@@ -15,8 +15,8 @@
 bool TmuxIsAvailable();
 
 struct PaneCursor {
-  int column;    // 1-based, as the screen counts
-  int row;       // 1-based
+  int column;  // 1-based, as the screen counts
+  int row;     // 1-based
   bool visible;
 };
 
