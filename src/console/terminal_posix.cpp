@@ -21,7 +21,9 @@ namespace terminal {
 namespace {
 
 constexpr std::string_view kHideCursor = "\x1b[?25l";
-constexpr std::string_view kShowCursor = "\x1b[?25h";
+// Also gives the terminal its own colours back (ESC [ 0 m) whenever the
+// cursor is given back: at the end of the run and on a suspend.
+constexpr std::string_view kShowCursor = "\x1b[0m\x1b[?25h";
 
 // Written once by RawMode before anything can read them from a handler.
 struct termios foundModes {};

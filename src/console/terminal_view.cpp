@@ -1,6 +1,6 @@
 // Escape sequences of a frame:
 //   ESC [ ? 25 l      hide the cursor (first in every frame)
-//   ESC [ 0 m         the terminal's default colours (a frame over unknown contents)
+//   ESC [ 0;37;40 m   light grey on black, the one colour of every cell
 //   ESC [ 2 J         blank the whole terminal (a frame over unknown contents)
 //   ESC [ r ; c H     move to row r, column c (1-based, like the model)
 //   ESC [ ? 25 h      show the cursor (last, when the model's cursor is visible)
@@ -25,8 +25,10 @@ void AppendCursorMove(std::string& frame, int row, int column) {
 }  // namespace
 
 std::string ComposeFrame(const ScreenModel& screen, const ScreenSnapshot* shownRows) {
-  std::string frame = "\x1b[?25l";
-  if (shownRows == nullptr) frame += "\x1b[0m\x1b[2J";
+  // The colour is set in every frame, so a frame after a suspend, during
+  // which the shell may have changed it, still draws light grey on black.
+  std::string frame = "\x1b[?25l\x1b[0;37;40m";
+  if (shownRows == nullptr) frame += "\x1b[2J";
   for (int row = 1; row <= kScreenRows; ++row) {
     const std::string_view cells = screen.RowBytes(row);
     if (shownRows != nullptr && (*shownRows)[row - 1] == cells) continue;

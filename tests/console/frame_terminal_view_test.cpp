@@ -14,7 +14,7 @@ TEST(ComposeFrame, OverUnknownContentsClearsTheTerminalAndDrawsEveryRow) {
   screen.PlaceCursor(3, 5);
   screen.WriteCharacters("Hi");
 
-  std::string expected = "\x1b[?25l\x1b[0m\x1b[2J";
+  std::string expected = "\x1b[?25l\x1b[0;37;40m\x1b[2J";
   for (int row = 1; row <= 25; ++row) {
     expected += "\x1b[" + std::to_string(row) + ";1H";
     expected += row == 3 ? Blanks(4) + "Hi" + Blanks(74) : Blanks(80);
@@ -32,7 +32,7 @@ TEST(ComposeFrame, DrawsOnlyChangedRowsInUtf8AndShowsAVisibleCursor) {
   screen.SetCursorVisible(true);
 
   const std::string expected =
-      "\x1b[?25l\x1b[10;1H\xd0\x94\xd0\xb0" + Blanks(38) + "\x1b[10;3H\x1b[?25h";
+      "\x1b[?25l\x1b[0;37;40m\x1b[10;1H\xd0\x94\xd0\xb0" + Blanks(38) + "\x1b[10;3H\x1b[?25h";
   EXPECT_EQ(ComposeFrame(screen, &shown), expected);
 }
 
@@ -44,7 +44,7 @@ TEST(ComposeFrame, NeverSendsAControlCodeFromACell) {
   const std::string frame = ComposeFrame(screen, &blank);
   // ← ♪ • for ESC, CR and BEL, as a text-mode display shows them.
   const std::string expected =
-      "\x1b[?25l\x1b[1;1H\xe2\x86\x90\xe2\x99\xaa\xe2\x80\xa2" + Blanks(77) + "\x1b[1;4H";
+      "\x1b[?25l\x1b[0;37;40m\x1b[1;1H\xe2\x86\x90\xe2\x99\xaa\xe2\x80\xa2" + Blanks(77) + "\x1b[1;4H";
   EXPECT_EQ(frame, expected);
 }
 
