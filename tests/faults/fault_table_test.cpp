@@ -1,0 +1,621 @@
+// The fault table: the real binary run on bad input and under faults, one
+// row per case, each naming what the user sees (the final screen), the exit
+// status and what is on disk afterwards. Every run has standard input and
+// output on pipes and no terminal at all, is killed and failed as hung
+// after its time limit, and must leave nothing outside its own folder.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case_folder.h"
+#include "fault_run.h"
+#include "file_watch.h"
+#include "program_parts.h"
+#include "screen_rows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+
+struct FaultCase {
+  std::string name;  // the test's name
+  std::function<void(CaseFolder&)> prepare = [](CaseFolder&) {};
+  std::string keys;                 // typed at the start (more may come from `during`)
+  bool moreKeysFollow = false;
+  std::function<DuringRun(CaseFolder&)> during;  // what happens while the run goes on
+  long long fileSizeLimit = -1;     // the largest file the run may write, in bytes
+  seconds timeLimit{30};
+
+  int exitStatus = 0;
+  ExpectedScreen screen;
+  // Exactly what the work folder holds afterwards (CaseFolder::Entries),
+  // unless `checkFiles` checks it instead.
+  std::map<std::string, std::string> files;
+  std::function<void(const CaseFolder&)> checkFiles;
+};
+
+constexpr char kInput[] = "INPUT.NC";
+const std::string kInputKeys = std::string(kInput) + "\r";
+
+// Fail places of the report row, as the run numbers them.
+constexpr int kPreScanOpen = 101;
+constexpr int kLimitStore = 117;
+constexpr int kCopyInputOpen = 131;
+constexpr int kFirstPartOpen = 132;
+constexpr int kPartOpen = 155;
+
+// A small program whose parts are written out by hand below.
+const std::string kThreeLines = "%100\r\nN10G90\r\nN20G00X10.Y20.Z5.\r\n";
+// kThreeLines with a limit of 4 or less (maxBlock -1 or less): one input line
+// per part; the second line stays unchanged although it lands in part 2.
+const std::map<std::string, std::string> kThreeLinesInFourParts = {
+    {kInput, kThreeLines},
+    {"NUM_____.1--", "%100\r\nN0G00Z50.\r\nN1M02\r\n"},
+    {"NUM_____.2--",
+     "START\r\n%101\r\nN1D1\r\nN2\r\nN3\r\nN4G00X0.Y0.\r\nN5G00XY\r\nN6G01Z20F200\r\nN7ZF100\r\n"
+     "N10G90\r\nN9G00Z50.\r\nN10M02\r\n"},
+    {"NUM_____.3--",
+     "START\r\n%102\r\nN1D1\r\nN2\r\nN3\r\nN4G00X0.Y0.\r\nN5G00XY\r\nN6G01Z20F200\r\nN7ZF100\r\n"
+     "N8G00X10.Y20.Z5.\r\nN9G00Z50.\r\nN10M02\r\n"},
+    {"NUM_____.4--",
+     "START\r\n%103\r\nN1D1\r\nN2\r\nN3\r\nN4G00X0.Y0.\r\nN5G00X10.Y20.\r\nN6G01Z25F200\r\nN7Z5.F100\r\n"},
+};
+const std::map<std::string, std::string> kThreeLinesInOnePart = {
+    {kInput, kThreeLines},
+    {"NUM_____.1--", "%100\r\nN10G90\r\nN1G00X10.Y20.Z5.\r\n"},
+};
+
+std::function<void(CaseFolder&)> WriteInput(std::string bytes) {
+  return [bytes = std::move(bytes)](CaseFolder& folder) { folder.Write(kInput, bytes); };
+}
+
+// The input as lines, each ended by CR LF.
+std::string CrLfLines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+// The part of an input in pieces of 255 bytes (a line without CR), with a
+// limit that keeps everything in one part: the first two pieces unchanged,
+// the rest numbered from N1.
+std::string OnePartOfPieces(const std::string& data) {
+  std::string part;
+  for (std::size_t start = 0, index = 0; start < data.size(); start += 255, ++index) {
+    const std::string piece = data.substr(start, 255);
+    part += (index < 2 ? "" : "N" + std::to_string(index - 1)) + piece + "\r\n";
+  }
+  return part;
+}
+
+std::map<std::string, std::string> InputAndParts(const std::string& input, const std::vector<std::string>& parts) {
+  std::map<std::string, std::string> files = {{kInput, input}};
+  for (std::size_t i = 0; i < parts.size(); ++i) files[PartName(static_cast<int>(i) + 1)] = parts[i];
+  return files;
+}
+
+// --- cases that change files while the run goes on ------------------------
+
+// Between the pre-scan and the copy: the run waits for the limit with the
+// input read and closed; `change` alters it, then the limit is typed.
+FaultCase InputChangedAfterPreScan(std::string name, std::function<void(const CaseFolder&)> change) {
+  auto watch = std::make_shared<std::unique_ptr<ReadAndClosedWatch>>();
+  FaultCase row;
+  row.name = std::move(name);
+  row.prepare = [watch](CaseFolder& folder) {
+    folder.Write(kInput, ProgramOfXLines(10));
+    *watch = std::make_unique<ReadAndClosedWatch>(folder / kInput);
+  };
+  row.keys = kInputKeys;
+  row.moreKeysFollow = true;
+  row.during = [watch, change](CaseFolder& folder) -> DuringRun {
+    return [watch, change, &folder](RunControl& control) {
+      if (!(*watch)->ReadAndClosed()) return false;
+      change(folder);
+      control.Type("100\r");
+      control.CloseKeys();
+      return true;
+    };
+  };
+  return row;
+}
+
+// A termination signal in the middle of a long run. Part 3 is a FIFO: once
+// part 2 is complete on disk the run is held in opening part 3, which it can
+// only get past when the signal has arrived and this side reads the FIFO.
+// The run then goes on to its next stop point, so any number of later parts
+// may have been written when it ends.
+FaultCase SignalInTheMiddle(std::string name, int signalNumber) {
+  constexpr int kLines = 20000;
+  constexpr int kLimit = 200;
+  struct Scenario {
+    int fifo = -1;
+    bool signalled = false;
+    std::string fifoBytes;
+    void Drain() {
+      char buffer[65536];
+      ssize_t count;
+      while ((count = read(fifo, buffer, sizeof buffer)) > 0) fifoBytes.append(buffer, static_cast<std::size_t>(count));
+    }
+  };
+  auto scenario = std::make_shared<Scenario>();
+  const auto parts = std::make_shared<std::vector<std::string>>(PartsOfXLines(kLines, kLimit));
+
+  FaultCase row;
+  row.name = std::move(name);
+  row.prepare = [](CaseFolder& folder) {
+    folder.Write(kInput, ProgramOfXLines(kLines));
+    if (mkfifo((folder / "NUM_____.3--").c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
+  };
+  row.keys = kInputKeys + std::to_string(kLimit) + "\r";
+  row.during = [scenario, parts, signalNumber](CaseFolder& folder) -> DuringRun {
+    return [scenario, parts, signalNumber, &folder](RunControl& control) {
+      if (!scenario->signalled) {
+        std::error_code missing;
+        if (fs::file_size(folder / "NUM_____.2--", missing) != (*parts)[1].size()) return false;
+        kill(control.pid(), signalNumber);
+        scenario->signalled = true;
+        scenario->fifo = open((folder / "NUM_____.3--").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      }
+      scenario->Drain();  // for as long as the run goes on
+      return false;
+    };
+  };
+  row.timeLimit = seconds(60);
+  row.exitStatus = 128 + signalNumber;
+  // Silent: the last announcement stays, no report.
+  row.screen = DialogueScreen({{10, NameRow(kInput)},
+                               {12, CountRow(kLines + 1)},
+                               {13, LimitRow(std::to_string(kLimit))},
+                               {14, AnnounceRow("[0-9]+-*")}});
+  row.checkFiles = [scenario, parts](const CaseFolder& folder) {
+    ASSERT_TRUE(scenario->signalled) << "part 2 never reached its full size";
+    scenario->Drain();
+    close(scenario->fifo);
+    std::map<std::string, std::string> entries = folder.Entries();
+    EXPECT_EQ(entries[kInput], ProgramOfXLines(kLines)) << "the input was changed";
+    ASSERT_EQ(entries["NUM_____.3--"], kFifoEntry);
+    entries["NUM_____.3--"] = scenario->fifoBytes;
+    // The parts on disk run from 1 without a gap; all but the last are
+    // complete, the last holds whole lines; nothing else is there.
+    int lastPart = 3;
+    while (entries.count(PartName(lastPart + 1)) != 0) ++lastPart;
+    EXPECT_LT(lastPart, static_cast<int>(parts->size())) << "the run went on to its end";
+    EXPECT_EQ(entries.size(), static_cast<std::size_t>(lastPart) + 1) << "files other than the input and parts";
+    for (int part = 1; part <= lastPart; ++part) {
+      const std::string& expected = (*parts)[static_cast<std::size_t>(part) - 1];
+      const std::string& written = entries[PartName(part)];
+      if (part < lastPart) {
+        EXPECT_EQ(BytesMismatch(written, expected), "") << PartName(part) << " is not complete";
+      } else {
+        EXPECT_TRUE(IsWholeLinePrefix(written, expected))
+            << PartName(part) << ", the last part, does not hold whole lines of its own: "
+            << BytesMismatch(written, expected);
+      }
+    }
+  };
+  return row;
+}
+
+// --- the table -------------------------------------------------------------
+
+std::vector<FaultCase> AllFaultCases() {
+  std::vector<FaultCase> table;
+
+  // The disk fills during the copy.
+  {
+    FaultCase row;
+    row.name = "DiskFullInTheSecondPart";
+    row.prepare = [](CaseFolder& folder) {
+      folder.Write(kInput, ProgramOfXLines(40));
+      fs::create_symlink("/dev/full", folder / "NUM_____.2--");
+    };
+    row.keys = kInputKeys + "20\r";
+    row.exitStatus = 61;
+    row.screen = DialogueScreen({{10, NameRow(kInput)},
+                                 {12, CountRow(41)},
+                                 {13, LimitRow("20")},
+                                 {14, AnnounceRow("1--")},
+                                 {16, ReportRowAnyPlace(61)}});
+    row.files = {{kInput, ProgramOfXLines(40)},
+                 {"NUM_____.1--", PartsOfXLines(40, 20)[0]},
+                 {"NUM_____.2--", SymlinkEntry("/dev/full")}};
+    table.push_back(row);
+  }
+  {
+    // No file may grow beyond 4096 bytes: the first part's 13 KB do not fit.
+    FaultCase row;
+    row.name = "DiskFullPartWayThroughAPart";
+    row.prepare = WriteInput(ProgramOfXLines(1000));
+    row.keys = kInputKeys + "2000\r";
+    row.fileSizeLimit = 4096;
+    row.exitStatus = 61;
+    // The failure ends the copy: no closing text, the report under the limit.
+    row.screen = DialogueScreen({{10, NameRow(kInput)},
+                                 {12, CountRow(1001)},
+                                 {13, LimitRow("2000")},
+                                 {15, ReportRowAnyPlace(61)}});
+    row.checkFiles = [](const CaseFolder& folder) {
+      std::map<std::string, std::string> entries = folder.Entries();
+      EXPECT_EQ(entries.size(), 2u);
+      EXPECT_EQ(entries[kInput], ProgramOfXLines(1000));
+      const std::string expected = PartsOfXLines(1000, 2000)[0];
+      const std::string& written = entries["NUM_____.1--"];
+      EXPECT_LE(written.size(), 4096u);
+      EXPECT_TRUE(IsWholeLinePrefix(written, expected))
+          << "the part being written must hold only whole lines: " << BytesMismatch(written, expected);
+    };
+    table.push_back(row);
+  }
+
+  // Termination signals in the middle of a large run.
+  table.push_back(SignalInTheMiddle("SigtermInTheMiddleOfALargeRun", SIGTERM));
+  table.push_back(SignalInTheMiddle("SighupInTheMiddleOfALargeRun", SIGHUP));
+  table.push_back(SignalInTheMiddle("SigquitInTheMiddleOfALargeRun", SIGQUIT));
+
+  {
+    // The first part is a FIFO that nobody reads, so opening it waits. A
+    // termination signal must still end the run, however often the wait is
+    // resumed; the signal is sent again until the run has ended.
+    auto watch = std::make_shared<std::unique_ptr<ReadAndClosedWatch>>();
+    FaultCase row;
+    row.name = "SigtermWhileWaitingToOpenAPart";
+    row.prepare = [watch](CaseFolder& folder) {
+      folder.Write(kInput, ProgramOfXLines(10));
+      if (mkfifo((folder / "NUM_____.1--").c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
+      *watch = std::make_unique<ReadAndClosedWatch>(folder / kInput);
+    };
+    row.keys = kInputKeys + "100\r";
+    row.during = [watch](CaseFolder&) -> DuringRun {
+      return [watch](RunControl& control) {
+        if ((*watch)->ReadAndClosed()) kill(control.pid(), SIGTERM);  // past the pre-scan
+        return false;
+      };
+    };
+    row.timeLimit = seconds(20);
+    row.exitStatus = 128 + SIGTERM;
+    row.screen = DialogueScreen({{10, NameRow(kInput)}, {12, CountRow(11)}, {13, LimitRow("100")}});
+    row.files = {{kInput, ProgramOfXLines(10)}, {"NUM_____.1--", kFifoEntry}};
+    table.push_back(row);
+  }
+
+  // The input changes between the pre-scan and the copy.
+  {
+    FaultCase row = InputChangedAfterPreScan("InputShrinksAfterThePreScan", [](const CaseFolder& folder) {
+      folder.Write(kInput, ProgramOfXLines(3));  // the same file, cut down
+    });
+    row.exitStatus = 0;
+    row.screen = ClosingScreen();
+    row.files = InputAndParts(ProgramOfXLines(3), PartsOfXLines(3, 100));
+    table.push_back(row);
+  }
+  {
+    FaultCase row = InputChangedAfterPreScan("InputVanishesAfterThePreScan", [](const CaseFolder& folder) {
+      fs::remove(folder / kInput);
+    });
+    row.exitStatus = 53;
+    row.screen = DialogueScreen({{10, NameRow(kInput)},
+                                 {12, CountRow(11)},
+                                 {13, LimitRow("100")},
+                                 {15, ReportRow(53, kCopyInputOpen)}});
+    row.files = {};
+    table.push_back(row);
+  }
+
+  // Inputs that are no plain file.
+  {
+    FaultCase row;
+    row.name = "InputIsADirectory";
+    row.prepare = [](CaseFolder& folder) { fs::create_directory(folder / "SUBDIR"); };
+    row.keys = "SUBDIR\r20\r";
+    row.exitStatus = 75;
+    row.screen = DialogueScreen({{10, NameRow("SUBDIR")}, {12, ReportRow(75, kPreScanOpen)}});
+    row.files = {{"SUBDIR", kDirectoryEntry}};
+    table.push_back(row);
+  }
+  {
+    // A FIFO can be read once only: the copy would wait for a second writer
+    // for ever, or find it empty and lose the program. It is refused before
+    // anything is read, as a directory is. The writer here is ready to send
+    // the program as soon as the run opens the FIFO.
+    FaultCase row;
+    row.name = "InputIsAFifo";
+    row.prepare = [](CaseFolder& folder) {
+      if (mkfifo((folder / "PIPE.NC").c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
+    };
+    row.keys = "PIPE.NC\r20\r";
+    row.during = [](CaseFolder& folder) -> DuringRun {
+      return [&folder](RunControl&) {
+        const int writer = open((folder / "PIPE.NC").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer < 0) return false;  // no reader yet
+        const std::string program = ProgramOfXLines(5);
+        const ssize_t written = write(writer, program.data(), program.size());
+        close(writer);
+        return written >= 0;
+      };
+    };
+    row.timeLimit = seconds(20);
+    row.exitStatus = 75;
+    row.screen = DialogueScreen({{10, NameRow("PIPE.NC")}, {12, ReportRow(75, kPreScanOpen)}});
+    row.files = {{"PIPE.NC", kFifoEntry}};
+    table.push_back(row);
+  }
+  {
+    FaultCase row;
+    row.name = "InputIsDevNull";
+    row.keys = "/dev/null\r20\r";
+    row.screen = ClosingScreen();
+    row.files = {{"NUM_____.1--", ""}};
+    table.push_back(row);
+  }
+  {
+    FaultCase row;
+    row.name = "InputIsTheNullDevice";
+    row.keys = "NULL:\r20\r";
+    row.screen = ClosingScreen();
+    row.files = {{"NUM_____.1--", ""}};
+    table.push_back(row);
+  }
+  {
+    FaultCase row;
+    row.name = "InputIsTheKeyboardDevice";
+    row.keys = "KYBD:\r20\r";
+    row.exitStatus = 57;
+    row.screen = DialogueScreen({{10, NameRow("KYBD:")}, {12, ReportRow(57, kPreScanOpen)}});
+    row.files = {};
+    table.push_back(row);
+  }
+
+  // Contents that are no ordinary program.
+  {
+    // Every byte value but CR, 0x1A, N and %, LF in the middle included.
+    std::string binary = "G";
+    for (int byte = 0; byte < 256; ++byte) {
+      if (byte != 13 && byte != 0x1A && byte != 'N' && byte != '%') binary += static_cast<char>(byte);
+    }
+    FaultCase row;
+    row.name = "BinaryFile";
+    row.prepare = WriteInput(CrLfLines({binary, binary, binary}));
+    row.keys = kInputKeys + "20\r";
+    row.screen = ClosingScreen();
+    row.files = {{kInput, CrLfLines({binary, binary, binary})},
+                 {"NUM_____.1--", CrLfLines({binary, binary, "N1" + binary})}};
+    table.push_back(row);
+  }
+  {
+    const std::string input("G01\0X1.\0\r\n\0\0\r\nG02\0\r\n", 20);
+    FaultCase row;
+    row.name = "NulBytes";
+    row.prepare = WriteInput(input);
+    row.keys = kInputKeys + "20\r";
+    row.screen = ClosingScreen();
+    row.files = {{kInput, input}, {"NUM_____.1--", std::string("G01\0X1.\0\r\n\0\0\r\nN1G02\0\r\n", 22)}};
+    table.push_back(row);
+  }
+  {
+    FaultCase row;
+    row.name = "OnlyEndOfText";
+    row.prepare = WriteInput("\x1A");
+    row.keys = kInputKeys + "20\r";
+    row.screen = ClosingScreen();
+    row.files = {{kInput, "\x1A"}, {"NUM_____.1--", ""}};
+    table.push_back(row);
+  }
+  {
+    FaultCase row;
+    row.name = "NothingAfterEndOfTextIsCopied";
+    row.prepare = WriteInput("G1\r\nG2\r\nG3\r\n\x1AG4\r\n");
+    row.keys = kInputKeys + "20\r";
+    row.screen = ClosingScreen();
+    row.files = {{kInput, "G1\r\nG2\r\nG3\r\n\x1AG4\r\n"}, {"NUM_____.1--", "G1\r\nG2\r\nN1G3\r\n"}};
+    table.push_back(row);
+  }
+  {
+    // 196079 pieces of 255 bytes, the last of 110. Made only when the row
+    // runs, not for every row's process.
+    const auto line = [] { return std::string(50'000'000, 'A'); };
+    FaultCase row;
+    row.name = "FiftyMegabyteLineWithoutCr";
+    row.prepare = [line](CaseFolder& folder) { folder.Write(kInput, line()); };
+    row.keys = kInputKeys + "1000000\r";
+    row.timeLimit = seconds(300);
+    row.screen = ClosingScreen();
+    row.checkFiles = [line](const CaseFolder& folder) {
+      std::map<std::string, std::string> entries = folder.Entries();
+      EXPECT_EQ(entries.size(), 2u);
+      EXPECT_EQ(BytesMismatch(entries[kInput], line()), "") << "the input was changed";
+      EXPECT_EQ(BytesMismatch(entries["NUM_____.1--"], OnePartOfPieces(line())), "");
+    };
+    table.push_back(row);
+  }
+  {
+    std::string input;
+    for (int i = 1; i <= 100; ++i) input += "G01X" + std::to_string(i) + ".\n";
+    FaultCase row;
+    row.name = "LfOnlyFileComesIn255BytePieces";
+    row.prepare = WriteInput(input);
+    row.keys = kInputKeys + "1000\r";
+    row.screen = ClosingScreen();
+    row.files = {{kInput, input}, {"NUM_____.1--", OnePartOfPieces(input)}};
+    table.push_back(row);
+  }
+  {
+    // A line of 255 bytes takes its own CR LF; a line of 256 comes as 255
+    // bytes and then 1.
+    const std::string a(254, 'A'), b(255, 'B'), c(256, 'C');
+    FaultCase row;
+    row.name = "LinesOf254And255And256Bytes";
+    row.prepare = WriteInput(CrLfLines({a, b, c, "D"}));
+    row.keys = kInputKeys + "20\r";
+    row.screen = ClosingScreen();
+    row.files = {{kInput, CrLfLines({a, b, c, "D"})},
+                 {"NUM_____.1--", CrLfLines({a, b, "N1" + c.substr(0, 255), "N2C", "N3D"})}};
+    table.push_back(row);
+  }
+  {
+    // "(ФРЕЗА НАЧАЛО)" and "(проход)" in code page 866; the Cyrillic Н is
+    // no N.
+    const std::string comment = "(\x94\x90\x85\x87\x80 \x8D\x80\x97\x80\x8B\x8E)";
+    const std::string pass = "G01X1.(\xAF\xE0\xAE\xE5\xAE\xA4)";
+    FaultCase row;
+    row.name = "CodePage866Text";
+    row.prepare = WriteInput(CrLfLines({"%5", comment, pass, comment}));
+    row.keys = kInputKeys + "20\r";
+    row.screen = ClosingScreen();
+    row.files = {{kInput, CrLfLines({"%5", comment, pass, comment})},
+                 {"NUM_____.1--", CrLfLines({"%5", comment, "N1" + pass, "N2" + comment})}};
+    table.push_back(row);
+  }
+
+  // Limits typed as anything at all.
+  const struct {
+    const char* name;
+    std::string typed;
+    const std::map<std::string, std::string>* files;
+  } limits[] = {
+      {"LimitEmpty", "", &kThreeLinesInFourParts},
+      {"LimitAWord", "abc", &kThreeLinesInFourParts},
+      {"LimitMinus1e30", "-1e30", &kThreeLinesInFourParts},
+      {"Limit1e38", "1e38", &kThreeLinesInOnePart},
+      {"LimitHexFFFFIsMinusOne", "&HFFFF", &kThreeLinesInFourParts},
+      {"LimitOf40DigitsReadsAsZero", "1234567890123456789012345678901234567890", &kThreeLinesInFourParts},
+  };
+  for (const auto& limit : limits) {
+    FaultCase row;
+    row.name = limit.name;
+    row.prepare = WriteInput(kThreeLines);
+    row.keys = kInputKeys + limit.typed + "\r";
+    row.screen = ClosingScreen();
+    row.files = *limit.files;
+    table.push_back(row);
+  }
+  {
+    FaultCase row;
+    row.name = "Limit1e39IsError6BeforeAnyPart";
+    row.prepare = WriteInput(kThreeLines);
+    row.keys = kInputKeys + "1e39\r";
+    row.exitStatus = 6;
+    row.screen = DialogueScreen({{10, NameRow(kInput)},
+                                 {12, CountRow(4)},
+                                 {13, LimitRow("1e39")},
+                                 {15, ReportRow(6, kLimitStore)}});
+    row.files = {{kInput, kThreeLines}};
+    table.push_back(row);
+  }
+  {
+    // 253 blanks and "12" fill the 255 characters of a typed line; the "0"
+    // typed after them is dropped, or the limit would be 120.
+    FaultCase row;
+    row.name = "LimitTypedAsALineOf255Characters";
+    row.prepare = WriteInput(ProgramOfXLines(30));
+    row.keys = kInputKeys + std::string(253, ' ') + "120\r";
+    row.screen = ClosingScreen();
+    row.files = InputAndParts(ProgramOfXLines(30), PartsOfXLines(30, 12));
+    table.push_back(row);
+  }
+
+  // The input is a part of an earlier run: it is never emptied.
+  const std::string earlierPart = "%1\r\nG1\r\nG2\r\n";
+  {
+    FaultCase row;
+    row.name = "ResplittingTheFirstPart";
+    row.prepare = [earlierPart](CaseFolder& folder) { folder.Write("NUM_____.1--", earlierPart); };
+    row.keys = "NUM_____.1--\r100\r";
+    row.exitStatus = 55;
+    row.screen = DialogueScreen({{10, NameRow("NUM_____.1--")},
+                                 {12, CountRow(4)},
+                                 {13, LimitRow("100")},
+                                 {15, ReportRow(55, kFirstPartOpen)}});
+    row.files = {{"NUM_____.1--", earlierPart}};
+    table.push_back(row);
+  }
+  {
+    FaultCase row;
+    row.name = "ResplittingTheSecondPart";
+    row.prepare = [earlierPart](CaseFolder& folder) { folder.Write("NUM_____.2--", earlierPart); };
+    row.keys = "NUM_____.2--\r4\r";
+    row.exitStatus = 55;
+    row.screen = DialogueScreen({{10, NameRow("NUM_____.2--")},
+                                 {12, CountRow(4)},
+                                 {13, LimitRow("4")},
+                                 {14, AnnounceRow("1--")},
+                                 {16, ReportRow(55, kPartOpen)}});
+    row.files = {{"NUM_____.2--", earlierPart}, {"NUM_____.1--", "%1\r\nN0G00Z50.\r\nN1M02\r\n"}};
+    table.push_back(row);
+  }
+  {
+    FaultCase row;
+    row.name = "ResplittingThePartUnderAnotherName";
+    row.prepare = [earlierPart](CaseFolder& folder) {
+      folder.Write("NUM_____.1--", earlierPart);
+      fs::create_hard_link(folder / "NUM_____.1--", folder / "LINK.NC");
+    };
+    row.keys = "LINK.NC\r100\r";
+    row.exitStatus = 55;
+    row.screen = DialogueScreen({{10, NameRow("LINK.NC")},
+                                 {12, CountRow(4)},
+                                 {13, LimitRow("100")},
+                                 {15, ReportRow(55, kFirstPartOpen)}});
+    row.files = {{"NUM_____.1--", earlierPart}, {"LINK.NC", earlierPart}};
+    table.push_back(row);
+  }
+  return table;
+}
+
+// Failure messages name the row.
+void PrintTo(const FaultCase& row, std::ostream* out) { *out << row.name; }
+
+class FaultTable : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultTable, Row) {
+  const FaultCase& row = GetParam();
+  CaseFolder folder;
+  row.prepare(folder);
+
+  RunSetup setup;
+  setup.folder = folder.work();
+  setup.keys = row.keys;
+  setup.moreKeysFollow = row.moreKeysFollow;
+  if (row.during) setup.during = row.during(folder);
+  setup.fileSizeLimit = row.fileSizeLimit;
+  setup.timeLimit = row.timeLimit;
+  const RunOutcome outcome = RunBinary(setup);
+
+  ASSERT_FALSE(outcome.hung) << Describe(outcome);
+  EXPECT_EQ(outcome.exitStatus, row.exitStatus) << Describe(outcome);
+  EXPECT_EQ(outcome.errors, "") << "standard error of the run";
+  EXPECT_EQ(ScreenMismatch(outcome.screen, row.screen), "") << outcome.screen;
+  if (row.checkFiles) {
+    row.checkFiles(folder);
+  } else {
+    const std::map<std::string, std::string> entries = folder.Entries();
+    std::string names;
+    for (const auto& [name, bytes] : entries) names += name + " ";
+    EXPECT_EQ(entries.size(), row.files.size()) << "the folder holds: " << names;
+    for (const auto& [name, expected] : row.files) {
+      const auto found = entries.find(name);
+      if (found == entries.end()) {
+        ADD_FAILURE() << name << " is missing; the folder holds: " << names;
+        continue;
+      }
+      EXPECT_EQ(BytesMismatch(found->second, expected), "") << name;
+    }
+  }
+  EXPECT_EQ(folder.Outside(), std::vector<std::string>{}) << "written outside the run's folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultTable, testing::ValuesIn(AllFaultCases()),
+                         [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,23 @@
+// The regular programs the fault table splits, and the parts the rules give
+// for them, worked out from the part sizes, the renumbering, the header and
+// the trailer: line i of a program of n lines is "G01X<i>." (no N, no "%",
+// no Y or Z), so every header carries the plain program numbers 1, 2, ...,
+// lead lines 4 and 5 and the X text of the last line copied before it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The program of `lineCount` lines, each ended by CR LF.
+std::string ProgramOfXLines(int lineCount);
+
+// The bytes of every part, the first part first, for a whole-number line
+// limit `limit` (the typed limit taken down to a whole number).
+std::vector<std::string> PartsOfXLines(int lineCount, long long limit);
+
+// "NUM_____." and the suffix of part `partNumber` (1..999).
+std::string PartName(int partNumber);
+
+// True when `written` is `expected` cut after one of its CR LF line ends
+// (or empty, or all of it).
+bool IsWholeLinePrefix(const std::string& written, const std::string& expected);
