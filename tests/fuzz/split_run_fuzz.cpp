@@ -8,7 +8,7 @@
 //
 // Invariants:
 // - the run returns, or stops with one of the ends the input can cause
-//   (error 6 for a limit beyond a Number, the halt for a thousandth part);
+//   (error 6 for a limit beyond a Number, the halt before a thousandth part);
 //   nothing else is thrown;
 // - the parts on disk are exactly those of the model (split_run_model.h):
 //   every part but the first begins with the nine header lines, every part

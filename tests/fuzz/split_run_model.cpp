@@ -8,12 +8,14 @@
 #include "numtext/number_conversions.h"
 #include "numtext/number_to_text.h"
 #include "numtext/text_to_number.h"
+#include "split/next_part.h"
 
 namespace {
 
 constexpr FailPlace kModelPlace{999};
-constexpr int kLastPartNumber = 999;
-constexpr int kPartLimitExitStatus = 2;
+// The last part the naming rule can name; the status the run then ends
+// with (kPartLimitExitStatus) is the program's own choice.
+constexpr int kLastNamedPart = 999;
 constexpr long long kRestartBlockNumber = 8;
 
 // Ends the model's run the way the real one ends.
@@ -98,7 +100,7 @@ class Model {
     Write("N" + Whole(blockNumber_) + "G00Z50.");
     Write("N" + Whole(blockNumber_ + 1) + "M02");
     blockNumber_ = kRestartBlockNumber;
-    if (partNumber_ >= kLastPartNumber) throw ModelStop{ExpectedRun::End::kHalted, kPartLimitExitStatus};
+    if (partNumber_ >= kLastNamedPart) throw ModelStop{ExpectedRun::End::kHalted, kPartLimitExitStatus};
     ++partNumber_;
     result_.parts.emplace_back();
 

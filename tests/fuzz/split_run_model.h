@@ -15,7 +15,7 @@ struct ExpectedRun {
   enum class End {
     kNormal,        // the closing screen, every file closed
     kRunTimeError,  // `number` is the error number
-    kHalted,        // `number` is the exit status (2: a thousandth part needed)
+    kHalted,        // `number` is the exit status (a thousandth part needed)
   };
   End end = End::kNormal;
   int number = 0;
