@@ -187,23 +187,13 @@ FaultCase SignalInTheMiddle(std::string name, int signalNumber) {
     EXPECT_EQ(entries[kInput], ProgramOfXLines(kLines)) << "the input was changed";
     ASSERT_EQ(entries["NUM_____.3--"], kFifoEntry);
     entries["NUM_____.3--"] = scenario->fifoBytes;
-    // The parts on disk run from 1 without a gap; all but the last are
-    // complete, the last holds whole lines; nothing else is there.
-    int lastPart = 3;
-    while (entries.count(PartName(lastPart + 1)) != 0) ++lastPart;
-    EXPECT_LT(lastPart, static_cast<int>(parts->size())) << "the run went on to its end";
-    EXPECT_EQ(entries.size(), static_cast<std::size_t>(lastPart) + 1) << "files other than the input and parts";
-    for (int part = 1; part <= lastPart; ++part) {
-      const std::string& expected = (*parts)[static_cast<std::size_t>(part) - 1];
-      const std::string& written = entries[PartName(part)];
-      if (part < lastPart) {
-        EXPECT_EQ(BytesMismatch(written, expected), "") << PartName(part) << " is not complete";
-      } else {
-        EXPECT_TRUE(IsWholeLinePrefix(written, expected))
-            << PartName(part) << ", the last part, does not hold whole lines of its own: "
-            << BytesMismatch(written, expected);
-      }
+    // The parts on disk run from 1 without a gap, and nothing else is there.
+    std::vector<std::string> written;
+    while (entries.count(PartName(static_cast<int>(written.size()) + 1)) != 0) {
+      written.push_back(entries[PartName(static_cast<int>(written.size()) + 1)]);
     }
+    EXPECT_EQ(entries.size(), written.size() + 1) << "files other than the input and the parts";
+    EXPECT_EQ(StoppedRunMismatch(written, *parts), "");
   };
   return row;
 }

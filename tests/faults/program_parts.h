@@ -21,3 +21,9 @@ std::string PartName(int partNumber);
 // True when `written` is `expected` cut after one of its CR LF line ends
 // (or empty, or all of it).
 bool IsWholeLinePrefix(const std::string& written, const std::string& expected);
+
+// For a run stopped part-way: `written` holds the bytes of every part found
+// (part 1 first, without gaps in the numbering). Empty when every part but
+// the last is complete and the last holds whole lines of its own, and the
+// run did stop before its end; otherwise what is wrong.
+std::string StoppedRunMismatch(const std::vector<std::string>& written, const std::vector<std::string>& expected);
