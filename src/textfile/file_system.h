@@ -23,11 +23,12 @@ struct SystemResult {
 enum class FileKind { kRegular, kDirectory, kOther };
 
 // What makes two names the same file: the device and the inode, whatever the
-// path or link that led to it.
+// path or link that led to it; with the kind and length found at the time.
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   FileKind kind = FileKind::kOther;
+  std::uint64_t size = 0;  // bytes in the file when it was identified
 
   bool SameFileAs(const FileIdentity& other) const {
     return device == other.device && inode == other.inode;
@@ -43,7 +44,7 @@ class FileSystem {
   // Opens a file for writing from its start, creating it when missing but
   // never emptying it (Truncate does that, once the file is known). Gives the handle.
   virtual SystemResult OpenForWriting(const char* name) = 0;
-  // Identifies the open file. Gives 0.
+  // Identifies the open file and gives its length. Gives 0.
   virtual SystemResult Identify(FileHandle handle, FileIdentity& identity) = 0;
   // Cuts the open file to length 0. Gives 0.
   virtual SystemResult Truncate(FileHandle handle) = 0;

@@ -39,6 +39,7 @@ class PosixFileSystem final : public FileSystem {
     identity.device = static_cast<std::uint64_t>(status.st_dev);
     identity.inode = static_cast<std::uint64_t>(status.st_ino);
     identity.kind = KindOfMode(status.st_mode);
+    identity.size = status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
     return SystemResult{};
   }
 

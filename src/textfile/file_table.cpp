@@ -194,8 +194,12 @@ void FileTable::OpenOutput(FileNumber number, std::string_view name, FailPlace w
     const FileIdentity identity = impl_->Identify(handle, where);
     if (impl_->OpenForInput(identity)) RaiseRunTimeError(error::kFileAlreadyOpen, where);
     // Only a regular file has a length to cut; a device such as a terminal
-    // is written as it is.
-    if (identity.kind == FileKind::kRegular) {
+    // is written as it is. A file that is already empty (the usual case, a
+    // part just created) is left alone: cutting it costs a call, and ext4
+    // then starts writing the file's data out to disk when it is closed (its
+    // guard for programs that rewrite a file in place), which made the 200
+    // parts of a long program cost some 15 ms more.
+    if (identity.kind == FileKind::kRegular && identity.size > 0) {
       const SystemResult emptied =
           RetryInterrupted([&] { return impl_->fileSystem.Truncate(handle.Get()); });
       if (emptied.Failed()) RaiseRunTimeError(ErrorNumberForFailure(emptied.failure), where);

@@ -31,6 +31,7 @@ SystemResult FaultFileSystem::Identify(FileHandle handle, FileIdentity& identity
 }
 
 SystemResult FaultFileSystem::Truncate(FileHandle handle) {
+  ++truncations;
   if (Interrupted()) return SystemResult{0, EINTR};
   return real_.Truncate(handle);
 }

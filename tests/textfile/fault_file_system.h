@@ -28,6 +28,7 @@ class FaultFileSystem final : public FileSystem {
   std::vector<FileHandle> opened;  // handles given out, in order
   int reads = 0;
   int writes = 0;
+  int truncations = 0;
   int closes = 0;
 
   SystemResult OpenForReading(const char* name) override;

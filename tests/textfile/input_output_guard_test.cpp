@@ -50,6 +50,17 @@ TEST(InputOutputGuard, TheFileBeingReadIsNotEmptied) {
   }
 }
 
+// An empty file needs no cutting, but the guard comes first all the same:
+// the input must not be opened for writing as well.
+TEST(InputOutputGuard, AnEmptyInputIsRefusedAsOutputToo) {
+  ScopedTempDir dir;
+  dir.WriteFile("in.nc", "");
+  FileTable files;
+  files.OpenInput(1, dir.Path("in.nc"), kHere);
+  EXPECT_EQ(ErrorOf([&] { files.OpenOutput(2, dir.Path("in.nc"), kHere); }), 55);
+  EXPECT_EQ(ErrorOf([&] { files.WriteText(2, "X", kHere); }), 54);
+}
+
 TEST(InputOutputGuard, AfterTheInputIsClosedTheFileMayBeWritten) {
   ScopedTempDir dir;
   dir.WriteFile("in.nc", kInput);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "fault_file_system.h"
 #include "scoped_temp_dir.h"
 #include "textfile/file_table.h"
 #include "textfile/output_file.h"
@@ -53,6 +54,27 @@ TEST(OutputWriting, OpeningAnExistingFileEmptiesIt) {
   files.EndLine(2, kHere);
   files.CloseFile(2, kHere);
   EXPECT_EQ(dir.ReadFile("out.nc"), "NEW\r\n");
+}
+
+// Cutting a file that holds nothing is left out (it makes ext4 write the
+// file out on closing); what the file holds afterwards is the same.
+TEST(OutputWriting, OnlyAFileWithBytesInItIsCut) {
+  ScopedTempDir dir;
+  dir.WriteFile("empty.nc", "");
+  dir.WriteFile("full.nc", "OLD LINE\r\n");
+  const struct Row {
+    const char* name;
+    int truncations;
+  } rows[] = {{"new.nc", 0}, {"empty.nc", 0}, {"full.nc", 1}};
+  for (const Row& row : rows) {
+    FaultFileSystem system;
+    FileTable files(system);
+    files.OpenOutput(2, dir.Path(row.name), kHere);
+    files.WriteText(2, "NEW", kHere);
+    files.CloseFile(2, kHere);
+    EXPECT_EQ(system.truncations, row.truncations) << row.name;
+    EXPECT_EQ(dir.ReadFile(row.name), "NEW") << row.name;
+  }
 }
 
 TEST(OutputWriting, NamesAreUsedAsTyped) {
