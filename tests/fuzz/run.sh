@@ -23,9 +23,11 @@ build_dir=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 cxx=${FUZZ_CXX:-clang++}
 read -r -a targets <<<"${FUZZ_TARGETS:-text_to_number text_line_reading split_run}"
 
-# The longest input each target is given: the run writes up to 999 parts, so
-# its inputs stay smaller than those of the line and number readers.
-declare -A max_len=([text_to_number]=4096 [text_line_reading]=4096 [split_run]=2048)
+# The longest input each target is given. An input of the run target with
+# hundreds of short lines writes hundreds of parts and takes a thousand times
+# longer than a program of a few dozen lines, so its inputs stay small; the
+# thousandth part itself is the split tests' case.
+declare -A max_len=([text_to_number]=4096 [text_line_reading]=4096 [split_run]=1024)
 
 if ! command -v "$cxx" >/dev/null; then
   echo "fuzz: $cxx not found; the fuzz targets need clang and libFuzzer (Debian: clang libclang-rt-dev)" >&2
