@@ -24,27 +24,37 @@ constexpr int kSignificantDigits = 16;
 // The largest n for which 10^n is finite in the double-extended format.
 constexpr int kLargestFinitePower = 4932;
 
-// Room for the sign, 17 digits, the point, "E", the exponent sign and the
-// exponent, with space to spare.
-constexpr std::size_t kTextRoom = 32;
-
 // Writes the decimal digits of value so that they end just before `end`;
-// gives the first digit's place.
+// gives the first digit's place. Two digits at a time from a table: a block
+// number is converted for every line written.
 char* WriteDigitsBefore(char* end, std::uint64_t value) {
-  do {
-    *--end = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
+  static constexpr char kDigitPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  while (value >= 100) {
+    const std::uint64_t pair = value % 100;
+    value /= 100;
+    end -= 2;
+    end[0] = kDigitPairs[2 * pair];
+    end[1] = kDigitPairs[2 * pair + 1];
+  }
+  if (value >= 10) {
+    end -= 2;
+    end[0] = kDigitPairs[2 * value];
+    end[1] = kDigitPairs[2 * value + 1];
+  } else {
+    *--end = static_cast<char>('0' + value);
+  }
   return end;
 }
 
-Text WholeNumberText(char sign, std::uint64_t value) {
-  char room[kTextRoom];
-  char* const end = room + kTextRoom;
+// The sign position and all the digits of a whole number, at the end of the room.
+std::string_view WholeNumberText(char sign, std::uint64_t value, NumberTextRoom& room) {
+  char* const end = room.data() + room.size();
   char* first = WriteDigitsBefore(end, value);
   *--first = sign;
-  // At most 17 bytes; those up to 15 stay inside the Text without a heap block.
-  return Text(first, end);
+  return std::string_view(first, static_cast<std::size_t>(end - first));
 }
 
 // Drops the trailing zeros of the digit run after the point that ends just
@@ -57,15 +67,15 @@ char* DropTrailingZeros(char* point, char* end) {
 
 // The text of sign, D and the decimal scale s, where the value is D x 10^s
 // and D has no leading zeros.
-Text LayOutDigits(char sign, std::string_view digits, int scale) {
-  char room[kTextRoom + kSignificantDigits];
-  char* out = room;
+std::string_view LayOutDigits(char sign, std::string_view digits, int scale, NumberTextRoom& room) {
+  char* const start = room.data();
+  char* out = start;
   *out++ = sign;
   const int count = static_cast<int>(digits.size());
 
   if (scale == 0) {
     out = std::copy(digits.begin(), digits.end(), out);
-    return Text(room, out);
+    return std::string_view(start, static_cast<std::size_t>(out - start));
   }
 
   const int fractionDigits = -scale;
@@ -83,7 +93,7 @@ Text LayOutDigits(char sign, std::string_view digits, int scale) {
       out = std::copy(digits.begin(), digits.end(), out);
     }
     out = DropTrailingZeros(point, out);
-    return Text(room, out);
+    return std::string_view(start, static_cast<std::size_t>(out - start));
   }
 
   // Exponent form. For s > 0 the exponent is n - 1 + s; for s < 0 it is
@@ -105,7 +115,7 @@ Text LayOutDigits(char sign, std::string_view digits, int scale) {
   // Always at least three digits; magnitudes of 1000 and more keep all theirs.
   while (exponentEnd - exponentFirst < 3) *--exponentFirst = '0';
   out = std::copy(exponentFirst, exponentEnd, out);
-  return Text(room, out);
+  return std::string_view(start, static_cast<std::size_t>(out - start));
 }
 
 // a x 10^m rounded once; for the few m whose power is beyond the format the
@@ -121,7 +131,7 @@ Extended ScaleByPowerOfTen(Extended a, int m) {
 
 // Every value that is not a whole number from 1 to below 2^52: 16 significant
 // digits of a, with the decimal scale taken before the final rounding.
-Text ScaledNumberText(char sign, Extended a) {
+std::string_view ScaledNumberText(char sign, Extended a, NumberTextRoom& room) {
   // k estimates the decimal exponent of a and may be one off; the one
   // correction step below brings y into 10^15..10^16.
   const int binaryExponent = std::ilogb(a);
@@ -142,12 +152,12 @@ Text ScaledNumberText(char sign, Extended a) {
   char digitRoom[24];
   char* const digitEnd = digitRoom + sizeof digitRoom;
   const char* const digitFirst = WriteDigitsBefore(digitEnd, d);
-  return LayOutDigits(sign, std::string_view(digitFirst, digitEnd - digitFirst), scale);
+  return LayOutDigits(sign, std::string_view(digitFirst, digitEnd - digitFirst), scale, room);
 }
 
 }  // namespace
 
-Text NumberToText(Extended x, FailPlace where) {
+std::string_view WriteNumberText(Extended x, NumberTextRoom& room, FailPlace where) {
   const char sign = std::signbit(x) ? '-' : ' ';
   const Extended a = std::fabs(x);
 
@@ -160,7 +170,7 @@ Text NumberToText(Extended x, FailPlace where) {
     // integer in one instruction; for an a with a fraction the whole number
     // found differs from a.
     const auto whole = static_cast<std::int64_t>(static_cast<double>(a));
-    if (whole == a) return WholeNumberText(sign, static_cast<std::uint64_t>(whole));
+    if (whole == a) return WholeNumberText(sign, static_cast<std::uint64_t>(whole), room);
   }
 
   switch (std::fpclassify(a)) {
@@ -171,10 +181,15 @@ Text NumberToText(Extended x, FailPlace where) {
     case FP_SUBNORMAL:
       // Negative zero and the values below the normal range print without
       // a minus sign.
-      return Text(" 0");
+      return " 0";
     default:
-      return ScaledNumberText(sign, a);
+      return ScaledNumberText(sign, a, room);
   }
+}
+
+Text NumberToText(Extended x, FailPlace where) {
+  NumberTextRoom room;
+  return Text(WriteNumberText(x, room, where));
 }
 
 Text NumberToPaddedText(Extended x, FailPlace where) {

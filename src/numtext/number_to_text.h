@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "console/run_time_error.h"
 #include "numtext/extended.h"
 #include "numtext/text.h"
@@ -10,6 +13,14 @@
 // 0.1 up to 10^16 and in exponent form outside. An infinity or a NaN raises
 // run-time error 6 at `where`.
 Text NumberToText(Extended x, FailPlace where);
+
+// Room for the text of a number: at most 25 bytes are written into it.
+using NumberTextRoom = std::array<char, 32>;
+
+// As NumberToText, without making a Text: the text is written into `room`
+// and a view of it given, valid while the room is and until the room is
+// used again. Error 6 as NumberToText.
+std::string_view WriteNumberText(Extended x, NumberTextRoom& room, FailPlace where);
 
 // NumberToText followed by one blank, as the screen and the error report show
 // numbers.

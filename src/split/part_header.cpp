@@ -34,7 +34,7 @@ std::string_view WithoutSign(const Text& numberText) {
 }
 
 // Runs the renumbering on a lead line and keeps what follows its N word.
-const Text& SetUpBlock(SplitState& state, std::size_t leadLine) {
+std::string_view SetUpBlock(SplitState& state, std::size_t leadLine) {
   state.currentLine = state.leadLines[leadLine];
   RenumberBlock(state);
   return state.blockRest;

@@ -1,5 +1,6 @@
 #include "split/renumber.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -27,29 +28,24 @@ std::size_t CountDigits(std::string_view line, std::size_t from) {
 void RenumberBlock(SplitState& state) {
   const std::string_view line = state.currentLine;
   if (std::memchr(line.data(), 'N', line.size()) == nullptr) {
-    state.blockRest.assign(line);
+    state.blockRest = line;
   } else {
     // The first byte goes whatever it holds, not necessarily the N that was
     // found: the N test only decides whether the line has a word to strip.
     // A line of one byte (the letter N alone) has nothing after it to keep.
     const std::size_t digits = CountDigits(line, 1);
-    const std::size_t restStart = 1 + digits;
-    if (restStart < line.size()) {
-      state.blockRest.assign(line.substr(restStart));
-    } else {
-      state.blockRest.clear();
-    }
+    state.blockRest = line.substr(std::min(1 + digits, line.size()));
   }
 
   if (state.linesCopied < 2) {
-    state.outputLine.assign(line);
+    state.outputLine.numberWord.Clear();
+    state.outputLine.rest = line;
     return;
   }
-  // Built in place, so the line's room is reused from line to line. A line is
-  // at most 255 bytes and the number text a few more, far below the longest
-  // Text, so the join cannot overflow.
-  const Text number = NumberToText(state.blockNumber, fail_place::kBlockNumberText);
-  state.outputLine.assign(1, 'N');
-  state.outputLine.append(number, 1);
-  state.outputLine.append(state.blockRest);
+  NumberTextRoom room;
+  const std::string_view number =
+      WriteNumberText(state.blockNumber, room, fail_place::kBlockNumberText);
+  state.outputLine.numberWord = "N";
+  state.outputLine.numberWord.Append(number.substr(1));
+  state.outputLine.rest = state.blockRest;
 }

@@ -1,5 +1,7 @@
 #include "split/run_split.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "console/run_time_error.h"
@@ -29,18 +31,28 @@ Number PlusOne(Number x, FailPlace where) {
   return StoreNumber(static_cast<Extended>(x) + 1, where);
 }
 
-// The copy pass. Each line goes through the state's own Texts, whose room is
-// reused from line to line, and is written as soon as it is built.
+// The count moved on by one for each of `lines`, as PlusOne moves it one at a
+// time: exact while below 2^24, and from 2^24 on it stays there, since 2^24 + 1
+// lies halfway to the next single-precision number, 2^24 + 2, and the store
+// rounds it to the even 2^24. `count` is a whole number from 0 to 2^24.
+Number PlusOneForEach(Number count, std::uint64_t lines) {
+  constexpr std::uint64_t kExactWholeLimit = 16777216;
+  const std::uint64_t reached = static_cast<std::uint64_t>(count) + lines;
+  return static_cast<Number>(std::min(reached, kExactWholeLimit));
+}
+
+// The copy pass. Each line is looked at where the file layer read it, without
+// a copy, and is written as soon as it is built.
 void CopyInput(SplitRun& run) {
   SplitState& state = run.state;
   FileTable& files = run.files;
   while (!files.AtEndOfFile(kInputFile, fail_place::kCopyEndTest)) {
-    files.ReadTextLine(kInputFile, state.currentLine, fail_place::kCopyRead);
+    state.currentLine = files.ReadTextLineView(kInputFile, fail_place::kCopyRead);
     ScanProgramNumber(state);
     ScanAxisWords(state);
     RenumberBlock(state);
-    files.WriteText(kPartFile, state.outputLine, fail_place::kCopyLine.text);
-    files.EndLine(kPartFile, fail_place::kCopyLine.end);
+    files.WriteLine(kPartFile, {state.outputLine.numberWord, state.outputLine.rest},
+                    fail_place::kCopyLine.text, fail_place::kCopyLine.end);
     state.blockNumber = PlusOne(state.blockNumber, fail_place::kBlockNumberStore);
     state.linesCopied = PlusOne(state.linesCopied, fail_place::kLinesCopiedStore);
     if (state.maxBlock < state.blockNumber) StartNextPart(run);
@@ -53,13 +65,19 @@ void CountInputLines(SplitRun& run) {
   SplitState& state = run.state;
   FileTable& files = run.files;
   files.OpenInput(kInputFile, state.inputFileName, fail_place::kPreScanOpen);
-  while (!files.AtEndOfFile(kInputFile, fail_place::kPreScanEndTest)) {
-    files.ReadTextLine(kInputFile, state.currentLine, fail_place::kPreScanRead);
+  while (state.inputLineCount < kLeadLineCount &&
+         !files.AtEndOfFile(kInputFile, fail_place::kPreScanEndTest)) {
+    state.currentLine = files.ReadTextLineView(kInputFile, fail_place::kPreScanRead);
     state.inputLineCount = PlusOne(state.inputLineCount, fail_place::kPreScanCountStore);
-    if (state.inputLineCount <= kLeadLineCount) {
-      state.leadLines[static_cast<std::size_t>(state.inputLineCount) - 1] = state.currentLine;
-    }
+    state.leadLines[static_cast<std::size_t>(state.inputLineCount) - 1] = state.currentLine;
   }
+  // Every other line is only counted, by the same reading, without being
+  // handed out one by one.
+  const std::uint64_t otherLines =
+      files.CountTextLines(kInputFile, fail_place::kPreScanEndTest, fail_place::kPreScanRead);
+  state.inputLineCount = PlusOneForEach(state.inputLineCount, otherLines);
+  // The line read last lay in the input's buffer, which is gone now.
+  state.currentLine = {};
   CloseAllFiles(files, fail_place::kPreScanClose);
 }
 

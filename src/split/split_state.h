@@ -10,6 +10,7 @@
 
 #include "numtext/extended.h"
 #include "numtext/text.h"
+#include "split/fixed_text.h"
 
 // Input lines remembered by the pre-scan; the part header reads lines 4 and 5.
 inline constexpr std::size_t kLeadLineCount = 6;
@@ -17,6 +18,23 @@ inline constexpr std::size_t kLeadLineCount = 6;
 // The axes whose last value the run follows, in the order they are searched.
 inline constexpr std::size_t kAxisCount = 3;
 inline constexpr std::array<char, kAxisCount> axisLetters = {'X', 'Y', 'Z'};
+
+// The longest value text kept for an axis.
+inline constexpr std::size_t kMaxAxisValueBytes = 9;
+using AxisText = FixedText<kMaxAxisValueBytes>;
+
+// The longest N word the run makes: "N" and a number text without its sign
+// position.
+inline constexpr std::size_t kMaxNumberWordBytes = 1 + 24;
+
+// The line written for an input line, in the two pieces that go to the part
+// one after the other, so that no piece is copied before it is written: the
+// N word made for the line (empty for a line written unchanged), then the
+// rest (blockRest, or all of currentLine).
+struct OutputLine {
+  FixedText<kMaxNumberWordBytes> numberWord;
+  std::string_view rest;
+};
 
 // File numbers of the run: the input, and the part being written.
 inline constexpr std::int16_t kInputFile = 1;
@@ -42,8 +60,11 @@ struct SplitState {
   Number partNumber = 1;                      // ordinal of the part open for writing
   Text partSuffix{kFirstPartSuffix};          // three-character name suffix of the open part
   Number programNumber = 0;                   // last program number read after a "%"
-  std::array<Text, kAxisCount> axisText;      // for X, Y, Z the last value text read after it
-  Text currentLine;                           // the input line being processed
-  Text blockRest;                             // what follows the stripped N word of the line
-  Text outputLine;                            // the line written for currentLine
+  std::array<AxisText, kAxisCount> axisText;  // for X, Y, Z the last value text read after it
+  // The line being processed, without a copy of its own: a view of the line
+  // as the file layer delivered it (valid until the input is read again) or
+  // of a lead line.
+  std::string_view currentLine;
+  std::string_view blockRest;                 // what follows the stripped N word: a part of currentLine
+  OutputLine outputLine;                      // the line written for currentLine
 };

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr std::size_t kMaxProgramDigits = 7;
-constexpr std::size_t kMaxAxisValueBytes = 9;
 
 bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
 
@@ -47,11 +46,11 @@ void ScanAxisWords(SplitState& state) {
 }
 
 void ReadAxisValue(SplitState& state, std::size_t axis, std::size_t letterIndex) {
-  const std::string_view value = std::string_view(state.currentLine).substr(letterIndex + 1);
+  const std::string_view value = state.currentLine.substr(letterIndex + 1);
   std::size_t length = 0;
   while (length < kMaxAxisValueBytes && length < value.size() && IsValueByte(value[length])) {
     ++length;
   }
   if (length == 0) return;
-  state.axisText[axis].assign(value.substr(0, length));
+  state.axisText[axis] = value.substr(0, length);
 }

@@ -58,16 +58,31 @@ struct FileTable::Impl {
     return nullptr;
   }
 
+  // The file open for input under the number. The last one asked for is
+  // remembered, since a run asks for the same two files line after line.
   InputFile& InputOf(FileNumber number, FailPlace where) {
+    if (lastInput != nullptr && lastInputNumber == number) return *lastInput;
     FileEntry* entry = Find(number);
     if (entry == nullptr || !entry->input) RaiseRunTimeError(error::kBadFileMode, where);
-    return *entry->input;
+    lastInputNumber = number;
+    lastInput = entry->input.get();
+    return *lastInput;
   }
 
   OutputFile& OutputOf(FileNumber number, FailPlace where) {
+    if (lastOutput != nullptr && lastOutputNumber == number) return *lastOutput;
     FileEntry* entry = Find(number);
     if (entry == nullptr || !entry->output) RaiseRunTimeError(error::kBadFileMode, where);
-    return *entry->output;
+    lastOutputNumber = number;
+    lastOutput = entry->output.get();
+    return *lastOutput;
+  }
+
+  // Before any file closes. Opening forgets nothing: an entry owns its file
+  // object, which stays where it is when the table grows.
+  void ForgetLastFiles() {
+    lastInput = nullptr;
+    lastOutput = nullptr;
   }
 
   // Checks what every opening checks before the system is asked: the name
@@ -153,6 +168,10 @@ struct FileTable::Impl {
 
   FileSystem& fileSystem;
   std::vector<FileEntry> entries;  // the open files, the oldest first
+  InputFile* lastInput = nullptr;  // the input last asked for, while open
+  FileNumber lastInputNumber = 0;
+  OutputFile* lastOutput = nullptr;  // the output last asked for, while open
+  FileNumber lastOutputNumber = 0;
 };
 
 FileTable::FileTable() : FileTable(RealFileSystem()) {}
@@ -214,6 +233,15 @@ void FileTable::ReadTextLine(FileNumber number, Text& line, FailPlace where) {
   impl_->InputOf(number, where).ReadLine(line, where);
 }
 
+std::string_view FileTable::ReadTextLineView(FileNumber number, FailPlace where) {
+  return impl_->InputOf(number, where).NextLine(where);
+}
+
+std::uint64_t FileTable::CountTextLines(FileNumber number, FailPlace endTestWhere,
+                                        FailPlace readWhere) {
+  return impl_->InputOf(number, endTestWhere).CountLines(endTestWhere, readWhere);
+}
+
 bool FileTable::AtEndOfFile(FileNumber number, FailPlace where) {
   return impl_->InputOf(number, where).AtEnd(where);
 }
@@ -226,11 +254,17 @@ void FileTable::EndLine(FileNumber number, FailPlace where) {
   impl_->OutputOf(number, where).Write(kLineEnd, where);
 }
 
+void FileTable::WriteLine(FileNumber number, std::initializer_list<std::string_view> pieces,
+                          FailPlace textWhere, FailPlace endWhere) {
+  impl_->OutputOf(number, textWhere).WriteLine(pieces, kLineEnd, textWhere, endWhere);
+}
+
 void FileTable::CloseFile(FileNumber number, FailPlace where) {
   auto& entries = impl_->entries;
   const auto found = std::find_if(entries.begin(), entries.end(),
                                   [&](const FileEntry& entry) { return entry.number == number; });
   if (found == entries.end()) return;
+  impl_->ForgetLastFiles();
   // The number is free again even when the closing fails.
   FileEntry entry = std::move(*found);
   entries.erase(found);
@@ -240,6 +274,7 @@ void FileTable::CloseFile(FileNumber number, FailPlace where) {
 }
 
 std::optional<int> FileTable::CloseAll() {
+  impl_->ForgetLastFiles();
   std::vector<FileEntry> closing = std::move(impl_->entries);
   impl_->entries.clear();
   std::optional<int> lastFailure;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -51,6 +52,14 @@ class FileTable {
   // for input), 62 (nothing left), 14 and the mapped read failures. A pending
   // termination request stops the run (RunHalted) when the next block is due.
   void ReadTextLine(FileNumber number, Text& line, FailPlace where);
+  // As ReadTextLine, without making a Text: gives a view of the line that
+  // stays valid until the next call for this number (a read, the end test or
+  // closing). Errors 54, 62 and the mapped read failures.
+  std::string_view ReadTextLineView(FileNumber number, FailPlace where);
+  // Reads every line left, as ReadTextLine after AtEndOfFile would one after
+  // another, and gives how many there were; a failing end test is raised at
+  // endTestWhere, a failing read at readWhere. Errors as those two.
+  std::uint64_t CountTextLines(FileNumber number, FailPlace endTestWhere, FailPlace readWhere);
   // True when nothing is left before the end; consumes nothing. Error 54, and
   // as ReadTextLine when the next block has to be read to know.
   bool AtEndOfFile(FileNumber number, FailPlace where);
@@ -58,6 +67,11 @@ class FileTable {
   // Errors 54 (not open for output), 61 (disk full) and the mapped failures.
   void WriteText(FileNumber number, std::string_view text, FailPlace where);
   void EndLine(FileNumber number, FailPlace where);
+  // WriteText of the pieces joined, at textWhere, then EndLine at endWhere:
+  // the same bytes, and the same errors at the same places, without a Text
+  // of the joined pieces made first.
+  void WriteLine(FileNumber number, std::initializer_list<std::string_view> pieces,
+                 FailPlace textWhere, FailPlace endWhere);
 
   // Flushes and closes; a number that is not open is no error. The number is
   // free afterwards even when flushing or closing failed, which is then raised.

@@ -72,31 +72,66 @@ void InputFile::ReadLine(Text& line, FailPlace where) {
       RaiseRunTimeError(error::kOutOfStringSpace, where);
     }
   }
-  line.clear();
+  line.assign(NextLine(where));
+}
+
+// Exact for every line it takes: such a line is found by the same search as
+// GatherLine's first step makes (a CR within the next 255 bytes that does not
+// follow an LF of the line), and GatherLine would then drop the same LFs and
+// stop at the same byte without reading a block. Everything else (a line
+// running to the block's end, a full 255-byte piece, LFs up to the block's
+// end) is declined before anything is taken.
+std::optional<std::string_view> InputFile::LineInsideBlock() {
+  const char* const start = buffer_.get() + next_;
+  const char* const blockEnd = buffer_.get() + end_;
+  const std::size_t span = std::min(end_ - next_, kMaxLineLength);
+  const char* const lineEnd = FindLineEnd(start, start + span, pieceEndedOnLineFeed_);
+  if (lineEnd == nullptr) return std::nullopt;
+  const char* following = lineEnd + 1;
+  while (following != blockEnd && *following == kLineFeed) ++following;
+  if (following == blockEnd) return std::nullopt;
+
+  pieceEndedOnLineFeed_ = false;
+  next_ = static_cast<std::size_t>(following - buffer_.get());
+  return std::string_view(start, static_cast<std::size_t>(lineEnd - start));
+}
+
+std::uint64_t InputFile::CountLines(FailPlace endTestWhere, FailPlace readWhere) {
+  std::uint64_t count = 0;
+  while (!AtEnd(endTestWhere)) {
+    if (!LineInsideBlock()) GatherLine(readWhere);
+    ++count;
+  }
+  return count;
+}
+
+std::string_view InputFile::GatherLine(FailPlace where) {
+  std::size_t length = 0;
   const bool continuesAfterLineFeed = std::exchange(pieceEndedOnLineFeed_, false);
 
   while (true) {
     if (next_ == end_ && !RefillBlock(where)) {
       // The end of the data: a last line without CR is returned whole.
-      if (line.empty()) RaiseRunTimeError(error::kInputPastEnd, where);
-      return;
+      if (length == 0) RaiseRunTimeError(error::kInputPastEnd, where);
+      return std::string_view(gathered_, length);
     }
     const char* start = buffer_.get() + next_;
-    const std::size_t span = std::min(end_ - next_, kMaxLineLength - line.size());
+    const std::size_t span = std::min(end_ - next_, kMaxLineLength - length);
     const char* stop = start + span;
-    const bool afterLineFeed = line.empty() ? continuesAfterLineFeed : line.back() == kLineFeed;
+    const bool afterLineFeed =
+        length == 0 ? continuesAfterLineFeed : gathered_[length - 1] == kLineFeed;
 
     if (const char* lineEnd = FindLineEnd(start, stop, afterLineFeed)) {
-      line.append(start, lineEnd);
+      length = static_cast<std::size_t>(std::copy(start, lineEnd, gathered_ + length) - gathered_);
       next_ += static_cast<std::size_t>(lineEnd - start) + 1;
       DropLineFeeds(where);
-      return;
+      return std::string_view(gathered_, length);
     }
-    line.append(start, stop);
+    length = static_cast<std::size_t>(std::copy(start, stop, gathered_ + length) - gathered_);
     next_ += span;
-    if (line.size() == kMaxLineLength) {
-      TakeLineEndAfterFullPiece(line, where);
-      return;
+    if (length == kMaxLineLength) {
+      TakeLineEndAfterFullPiece(gathered_[length - 1] == kLineFeed, where);
+      return std::string_view(gathered_, length);
     }
   }
 }
@@ -113,8 +148,7 @@ void InputFile::DropLineFeeds(FailPlace where) {
 
 // Taking the line end here means a line of exactly 255 bytes reads as one
 // line, not as that line and an empty one.
-void InputFile::TakeLineEndAfterFullPiece(const Text& line, FailPlace where) {
-  const bool endsOnLineFeed = line.back() == kLineFeed;
+void InputFile::TakeLineEndAfterFullPiece(bool endsOnLineFeed, FailPlace where) {
   if (next_ == end_ && !RefillBlock(where)) return;
   if (buffer_[next_] == kCarriageReturn && !endsOnLineFeed) {
     ++next_;

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "console/run_time_error.h"
 #include "numtext/text.h"
@@ -28,12 +31,25 @@ class InputFile {
   // Takes over the open file and reads its first block. Mapped errors of the read.
   void Attach(OwnedHandle handle, FailPlace where);
 
-  // Replaces `line` with the next line, at most 255 bytes without its line end
-  // (kept capacity is reused). A line longer than that comes in 255-byte
-  // pieces read exactly as the whole line would be, and a line end that
-  // directly follows a full piece belongs to that piece. Errors 62 (nothing
-  // left), 14 (no room for the line) and the mapped read failures.
+  // Gives the next line, at most 255 bytes without its line end, as a view
+  // that stays valid until the next call on this file. A line longer than
+  // that comes in 255-byte pieces read exactly as the whole line would be,
+  // and a line end that directly follows a full piece belongs to that piece.
+  // Errors 62 (nothing left) and the mapped read failures.
+  std::string_view NextLine(FailPlace where) {
+    if (const std::optional<std::string_view> line = LineInsideBlock()) return *line;
+    return GatherLine(where);
+  }
+
+  // Replaces `line` with the next line as NextLine gives it (kept capacity is
+  // reused). Errors as NextLine, and 14 (no room for the line).
   void ReadLine(Text& line, FailPlace where);
+
+  // Reads every line left, as NextLine gives them one after another, and
+  // gives how many there were. The end test before each line fails at
+  // endTestWhere, the reading of a line at readWhere; errors as AtEnd and
+  // NextLine.
+  std::uint64_t CountLines(FailPlace endTestWhere, FailPlace readWhere);
 
   // True when nothing is left before the end; consumes nothing. Asks the
   // system for a block only when the buffered one is used up.
@@ -47,10 +63,18 @@ class InputFile {
   // have ended: the file's end, or a 0x1A byte, has been reached. A
   // termination request stops the run here, between whole lines written.
   bool RefillBlock(FailPlace where);
+  // The common line, taken without a copy: it ends at a CR inside the
+  // current block, and the LFs after that CR end inside the block too, so no
+  // block has to be read to finish it. Gives nothing, and takes nothing, for
+  // every other line; GatherLine then reads it.
+  std::optional<std::string_view> LineInsideBlock();
+  // Any line, gathered byte run by byte run into gathered_ across as many
+  // blocks as it needs. The rules of every line are decided here.
+  std::string_view GatherLine(FailPlace where);
   // Takes the LFs that follow a CR which ended a line.
   void DropLineFeeds(FailPlace where);
   // After a full 255-byte piece: takes the line end when it comes next.
-  void TakeLineEndAfterFullPiece(const Text& line, FailPlace where);
+  void TakeLineEndAfterFullPiece(bool endsOnLineFeed, FailPlace where);
 
   FileSystem& fileSystem_;
   OwnedHandle handle_;
@@ -60,4 +84,5 @@ class InputFile {
   std::size_t end_ = 0;                // bytes of the current block before the end of the data
   bool dataEnded_;                     // no block follows the current one
   bool pieceEndedOnLineFeed_ = false;  // a full piece went out, its last byte an LF
+  char gathered_[kMaxLineLength];      // a line that did not lie inside one block
 };

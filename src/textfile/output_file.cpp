@@ -1,5 +1,7 @@
 #include "textfile/output_file.h"
 
+#include <string>
+
 #include "textfile/failure_numbers.h"
 
 OutputFile::OutputFile(FileSystem& fileSystem, std::size_t bufferSize)
@@ -34,6 +36,17 @@ void OutputFile::WriteBeyondBuffer(std::string_view bytes, FailPlace where) {
   } else {
     WriteThrough(bytes.data(), bytes.size(), where);
   }
+}
+
+// The line as the two writes it stands for: the joined text first, so that
+// the buffer is flushed, and a failure met, exactly where they would be.
+void OutputFile::WriteLineBeyondBuffer(std::initializer_list<std::string_view> pieces,
+                                       std::string_view lineEnd, FailPlace textWhere,
+                                       FailPlace endWhere) {
+  std::string text;
+  for (const std::string_view piece : pieces) text.append(piece);
+  Write(text, textWhere);
+  Write(lineEnd, endWhere);
 }
 
 // A write that takes fewer bytes than asked is no failure by itself (a signal

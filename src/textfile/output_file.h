@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 
@@ -36,11 +37,26 @@ class OutputFile {
   // failures, also when an earlier write of this file failed.
   void Write(std::string_view bytes, FailPlace where) {
     if (failedWith_ == 0 && bytes.size() <= bufferSize_ - used_) {
-      if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-      used_ += bytes.size();
+      Append(bytes);
       return;
     }
     WriteBeyondBuffer(bytes, where);
+  }
+
+  // Write of the pieces joined, at textWhere, then Write of lineEnd at
+  // endWhere; the same bytes reach the file, and a failure is raised at the
+  // same place.
+  void WriteLine(std::initializer_list<std::string_view> pieces, std::string_view lineEnd,
+                 FailPlace textWhere, FailPlace endWhere) {
+    std::size_t length = lineEnd.size();
+    for (const std::string_view piece : pieces) length += piece.size();
+    if (failedWith_ != 0 || length > bufferSize_ - used_) {
+      WriteLineBeyondBuffer(pieces, lineEnd, textWhere, endWhere);
+      return;
+    }
+    // The whole line fits the buffer, so neither write would have flushed.
+    for (const std::string_view piece : pieces) Append(piece);
+    Append(lineEnd);
   }
 
   // Puts every buffered byte into the file. Errors as Write.
@@ -50,7 +66,14 @@ class OutputFile {
   int Close() { return handle_.Close(); }
 
  private:
+  // Bytes that fit the buffer.
+  void Append(std::string_view bytes) {
+    if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
   void WriteBeyondBuffer(std::string_view bytes, FailPlace where);
+  void WriteLineBeyondBuffer(std::initializer_list<std::string_view> pieces,
+                             std::string_view lineEnd, FailPlace textWhere, FailPlace endWhere);
   // Writes all the bytes, however many calls the system needs for them.
   void WriteThrough(const char* bytes, std::size_t size, FailPlace where);
   [[noreturn]] void Fail(int errorNumber, FailPlace where);

@@ -174,11 +174,30 @@ TEST(NumberToText, EveryWholeNumberUpTo2To24PrintsItsDigits) {
   for (std::uint32_t i = 0; i <= (1u << 24); ++i) {
     const auto [end, status] = std::to_chars(digits, digits + sizeof digits, i);
     ASSERT_EQ(status, std::errc());
-    const std::string expected = " " + std::string(digits, end);
+    std::string expected(" ");
+    expected.append(digits, end);
     const Text text = NumberToText(static_cast<Number>(i), kPlace);
     if (text != expected) {
       FAIL() << i << " gave \"" << text << "\"";
     }
+  }
+}
+
+// The text written into a room of the caller's is the text NumberToText
+// gives, in every form; the room can be used again.
+TEST(WriteNumberText, WritesTheTextIntoTheRoomGiven) {
+  const Row rows[] = {
+      {12, " 12"},
+      {-4500, "-4500"},
+      {0, " 0"},
+      {0.5L, " .5"},
+      {1e16L, " 1E+016"},
+      {0x1p52L - 1, " 4503599627370495"},
+      {-0x1.fffffep127L, "-3.402823466385289E+038"},
+  };
+  NumberTextRoom room;
+  for (const Row& row : rows) {
+    EXPECT_EQ(WriteNumberText(row.value, room, kPlace), row.text) << "value " << Hex(row.value);
   }
 }
 

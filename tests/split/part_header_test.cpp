@@ -29,7 +29,7 @@ struct HeaderRow {
   const char* what;
   Number programNumber;
   std::string lead4, lead5;
-  std::array<std::string, 3> axisText;
+  std::array<AxisText, 3> axisText;
   std::vector<std::string> lines;
 };
 

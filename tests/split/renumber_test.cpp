@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -12,7 +13,15 @@ struct RenumberRow {
   std::string outputLine;
 };
 
-SplitState StateWith(const std::string& line, Number blockNumber, Number linesCopied) {
+// The bytes the output line puts into the part: its N word, then the rest.
+std::string Written(const OutputLine& line) {
+  std::string bytes(line.numberWord.View());
+  bytes.append(line.rest);
+  return bytes;
+}
+
+// currentLine is a view: `line` must outlive the state.
+SplitState StateWith(std::string_view line, Number blockNumber, Number linesCopied) {
   SplitState state;
   state.currentLine = line;
   state.blockNumber = blockNumber;
@@ -42,7 +51,7 @@ TEST(RenumberBlock, StripsTheFirstByteAndItsDigitsWhenTheLineHoldsAnN) {
     SplitState state = StateWith(row.currentLine, 12, 2);
     RenumberBlock(state);
     EXPECT_EQ(state.blockRest, row.blockRest) << "line \"" << row.currentLine << '"';
-    EXPECT_EQ(state.outputLine, row.outputLine) << "line \"" << row.currentLine << '"';
+    EXPECT_EQ(Written(state.outputLine), row.outputLine) << "line \"" << row.currentLine << '"';
     EXPECT_EQ(state.currentLine, row.currentLine);
     EXPECT_EQ(state.blockNumber, 12);
   }
@@ -56,7 +65,7 @@ TEST(RenumberBlock, NumberTextHasNoLeadingBlank) {
   for (const auto& row : rows) {
     SplitState state = StateWith("N5X1.", row.blockNumber, 100);
     RenumberBlock(state);
-    EXPECT_EQ(state.outputLine, row.outputLine) << "block number " << row.blockNumber;
+    EXPECT_EQ(Written(state.outputLine), row.outputLine) << "block number " << row.blockNumber;
   }
 }
 
@@ -76,7 +85,7 @@ TEST(RenumberBlock, FirstTwoLinesOfTheRunStayUnchanged) {
   for (const auto& row : rows) {
     SplitState state = StateWith(row.line, row.blockNumber, row.linesCopied);
     RenumberBlock(state);
-    EXPECT_EQ(state.outputLine, row.line) << "lines copied " << row.linesCopied;
+    EXPECT_EQ(Written(state.outputLine), row.line) << "lines copied " << row.linesCopied;
     EXPECT_EQ(state.blockRest, row.blockRest) << "line \"" << row.line << '"';
   }
 }
@@ -84,7 +93,7 @@ TEST(RenumberBlock, FirstTwoLinesOfTheRunStayUnchanged) {
 TEST(RenumberBlock, TheThirdLineIsRenumbered) {
   SplitState state = StateWith("N30X1.", 1, 2);
   RenumberBlock(state);
-  EXPECT_EQ(state.outputLine, "N1X1.");
+  EXPECT_EQ(Written(state.outputLine), "N1X1.");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -245,6 +246,40 @@ TEST_F(RunSplitTest, InputThatIsALaterPartIsNeverEmptied) {
   // The part closed before the stop is complete.
   EXPECT_EQ(ReadFileBytes("NUM_____.1--"),
             CrLfLines({"%7", "G90", "N1T1M6", "N2S500M3", "N3X1.Y2.Z3.", "N4G00Z50.", "N5M02"}));
+}
+
+// The pre-scan's count is a single-precision Number moved on by one for
+// every line: exact up to 2^24, where one more line no longer changes it.
+TEST_F(RunSplitTest, PreScanCountStaysAt2To24) {
+  const struct {
+    std::size_t lines;
+    Number count;
+  } rows[] = {{7, 7}, {16777215, 16777215}, {16777216 + 3, 16777216}};
+  for (const auto& row : rows) {
+    WriteFileBytes("PROG.NC", std::string(row.lines, '\r'));
+    RunServices services;
+    SplitState state;
+    state.inputFileName = "PROG.NC";
+    SplitRun run{state, services.console, services.files};
+    CountInputLines(run);
+    EXPECT_EQ(state.inputLineCount, row.count) << row.lines << " lines";
+  }
+}
+
+// A lead line is kept whole, whatever the lines after it are.
+TEST_F(RunSplitTest, PreScanKeepsTheFirstSixLines) {
+  WriteFileBytes("PROG.NC", CrLfLines({"%1", "G90", "", std::string(255, 'L'), "N40S100M3",
+                                       "(SIX)", "N70X1."}) +
+                                "LAST");
+  RunServices services;
+  SplitState state;
+  state.inputFileName = "PROG.NC";
+  SplitRun run{state, services.console, services.files};
+  CountInputLines(run);
+  EXPECT_EQ(state.inputLineCount, 8);
+  const std::array<std::string, 6> expected = {"%1", "G90", "", std::string(255, 'L'),
+                                               "N40S100M3", "(SIX)"};
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(state.leadLines[i], expected[i]) << "line " << i + 1;
 }
 
 // With a limit of 4 every part takes one input line: part k holds input line

@@ -55,7 +55,11 @@ SystemResult FaultFileSystem::Write(FileHandle handle, const char* bytes, std::s
     taken = std::min(taken, *roomLeft);
   }
   const SystemResult written = real_.Write(handle, bytes, taken);
-  if (roomLeft && !written.Failed()) *roomLeft -= static_cast<std::size_t>(written.value);
+  if (!written.Failed()) {
+    if (roomLeft) *roomLeft -= static_cast<std::size_t>(written.value);
+    writeEnds.push_back((writeEnds.empty() ? 0 : writeEnds.back()) +
+                        static_cast<std::size_t>(written.value));
+  }
   return written;
 }
 

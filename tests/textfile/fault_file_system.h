@@ -28,6 +28,7 @@ class FaultFileSystem final : public FileSystem {
   std::vector<FileHandle> opened;  // handles given out, in order
   int reads = 0;
   int writes = 0;
+  std::vector<std::size_t> writeEnds;  // bytes written by all writes together after each one
   int truncations = 0;
   int closes = 0;
 

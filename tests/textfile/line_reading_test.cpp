@@ -2,6 +2,7 @@
 // and that the block size never changes the lines delivered.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,33 @@ TEST(LineReading, EveryCaseThroughTheFileTable) {
   }
 }
 
+// The view of a line is the line ReadTextLine gives, and counting the lines
+// left finds as many as reading them one by one, from any line on.
+TEST(LineReading, ViewsAndCountsGiveTheLinesOfEveryCase) {
+  for (const LineCase& row : kLineCases) {
+    ScopedTempDir dir;
+    dir.WriteFile("in.nc", row.bytes);
+    FileTable files;
+    files.OpenInput(1, dir.Path("in.nc"), kHere);
+    std::vector<std::string> lines;
+    while (!files.AtEndOfFile(1, kHere)) {
+      lines.emplace_back(files.ReadTextLineView(1, kHere));
+    }
+    EXPECT_EQ(lines, row.lines) << row.label;
+    EXPECT_EQ(ErrorOf([&] { files.ReadTextLineView(1, kHere); }), 62) << row.label;
+
+    for (std::size_t before = 0; before <= row.lines.size(); ++before) {
+      files.CloseFile(1, kHere);
+      files.OpenInput(1, dir.Path("in.nc"), kHere);
+      Text line;
+      for (std::size_t read = 0; read < before; ++read) files.ReadTextLine(1, line, kHere);
+      EXPECT_EQ(files.CountTextLines(1, kHere, kHere), row.lines.size() - before)
+          << row.label << ", counted after " << before << " lines";
+      EXPECT_TRUE(files.AtEndOfFile(1, kHere)) << row.label;
+    }
+  }
+}
+
 // The same cases read with tiny blocks, so that every CR, LF, CR LF pair and
 // 255-byte piece falls across a block boundary somewhere.
 TEST(LineReading, BlockSizeDoesNotChangeTheLines) {
@@ -123,6 +151,72 @@ TEST(LineReading, BlockSizeDoesNotChangeTheLines) {
         lines.push_back(line);
       }
       EXPECT_EQ(lines, row.lines) << row.label << ", blocks of " << blockSize;
+    }
+  }
+}
+
+// An input file read straight through the line rules, with blocks of the
+// size given.
+class BlockInput {
+ public:
+  BlockInput(const std::string& path, std::size_t blockSize) : input_(real_, blockSize) {
+    const SystemResult opened = real_.OpenForReading(path.c_str());
+    EXPECT_FALSE(opened.Failed()) << path;
+    input_.Attach(OwnedHandle(real_, static_cast<FileHandle>(opened.value)), kHere);
+  }
+  InputFile& operator*() { return input_; }
+  InputFile* operator->() { return &input_; }
+
+ private:
+  FileSystem& real_ = RealFileSystem();
+  InputFile input_;
+};
+
+// Random bytes of the kinds the line rules look at: CR, LF, 0x1A, runs that
+// pass 255 bytes, and ordinary bytes. Blocks of one byte take every line
+// byte by byte across block ends; large blocks take nearly every line whole
+// from inside its block. Both must give the same lines, and counting them
+// the same number.
+TEST(LineReading, LinesTakenWholeFromTheBlockAreTheLinesGatheredByteByByte) {
+  std::uint64_t state = 20261222;
+  const auto next = [&state] {  // splitmix64: the same bytes on every machine
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  };
+  const std::string shortPieces[] = {"\r", "\n", "\r\n", "\n\r", "\r\n\n",
+                                     "\r\r", "G01X5.", "N10", "A"};
+  const std::string longPieces[] = {std::string(250, 'w'), std::string(255, 'v'),
+                                    std::string(254, 'u') + "\n"};
+  for (int file = 0; file < 50; ++file) {
+    std::string bytes;
+    const int pieceCount = static_cast<int>(next() % 1200);
+    for (int i = 0; i < pieceCount; ++i) {
+      bytes += next() % 10 == 0 ? longPieces[next() % std::size(longPieces)]
+                                : shortPieces[next() % std::size(shortPieces)];
+    }
+    if (file % 10 == 9) bytes += "\x1A" "N1\r\n";
+    ScopedTempDir dir;
+    dir.WriteFile("in.nc", bytes);
+
+    std::vector<std::string> gathered;
+    {
+      BlockInput input(dir.Path("in.nc"), 1);
+      Text line;
+      while (!input->AtEnd(kHere)) {
+        input->ReadLine(line, kHere);
+        gathered.push_back(line);
+      }
+    }
+    for (const std::size_t blockSize : {std::size_t{300}, InputFile::kBlockSize}) {
+      BlockInput input(dir.Path("in.nc"), blockSize);
+      std::vector<std::string> taken;
+      while (!input->AtEnd(kHere)) taken.emplace_back(input->NextLine(kHere));
+      EXPECT_EQ(taken, gathered) << "file " << file << ", blocks of " << blockSize;
+      BlockInput counted(dir.Path("in.nc"), blockSize);
+      EXPECT_EQ(counted->CountLines(kHere, kHere), gathered.size())
+          << "file " << file << ", blocks of " << blockSize;
     }
   }
 }

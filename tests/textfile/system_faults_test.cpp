@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "console/stop_request.h"
 #include "fault_file_system.h"
@@ -94,6 +96,94 @@ TEST(SystemFaults, FullDiskKeepsEverythingBeforeIt) {
   EXPECT_EQ(written, offered.substr(0, kRoom));
   // 100000 = 5882 lines of 17 bytes and 6 bytes of the next.
   EXPECT_EQ(written.substr(kRoom - 6), Line(5882).substr(0, 6));
+}
+
+// How writing a series of lines ended: the file's bytes, the error number
+// and place of the failure (0 for none), the lines written whole, and where
+// in the file every write of the buffer ended.
+struct WritingOutcome {
+  std::string bytes;
+  int errorNumber = 0;
+  int failPosition = 0;
+  int linesWritten = 0;
+  std::vector<std::size_t> writeEnds;
+};
+
+// A line of two pieces: the N word of line i, then a rest whose length runs
+// through 0 to 60 bytes, and now and then one longer than the whole buffer.
+std::vector<std::string> LinePieces(int i) {
+  const std::size_t restLength = i % 3001 == 3000 ? 70000 : static_cast<std::size_t>(i * 7 % 61);
+  return {"N" + std::to_string(i), std::string(restLength, static_cast<char>('A' + i % 26))};
+}
+
+template <typename WriteOneLine>
+WritingOutcome WriteLines(std::optional<std::size_t> room, WriteOneLine writeOneLine) {
+  ScopedTempDir dir;
+  FaultFileSystem faults;
+  faults.roomLeft = room;
+  WritingOutcome outcome;
+  {
+    FileTable files(faults);
+    files.OpenOutput(2, dir.Path("out.nc"), kHere);
+    try {
+      for (int i = 0; i < 8000; ++i) {
+        writeOneLine(files, LinePieces(i));
+        ++outcome.linesWritten;
+      }
+      files.CloseFile(2, FailPlace{3});
+    } catch (const RunTimeError& failure) {
+      outcome.errorNumber = failure.errorNumber();
+      outcome.failPosition = failure.failPosition();
+    }
+  }
+  outcome.bytes = dir.ReadFile("out.nc");
+  outcome.writeEnds = faults.writeEnds;
+  return outcome;
+}
+
+// WriteLine is WriteText of the joined pieces and EndLine, to the byte: with
+// room for everything, and with a disk that fills just before, at and after
+// every place where either way of writing hands its buffer to the system
+// (a line longer than the buffer among them).
+TEST(SystemFaults, WriteLineWritesAndFailsAsWriteTextAndEndLine) {
+  constexpr FailPlace kText{71};
+  constexpr FailPlace kEnd{72};
+  const auto byPieces = [&](std::optional<std::size_t> room) {
+    return WriteLines(room, [&](FileTable& files, const std::vector<std::string>& line) {
+      files.WriteLine(2, {line[0], line[1]}, kText, kEnd);
+    });
+  };
+  const auto byText = [&](std::optional<std::size_t> room) {
+    return WriteLines(room, [&](FileTable& files, const std::vector<std::string>& line) {
+      files.WriteText(2, line[0] + line[1], kText);
+      files.EndLine(2, kEnd);
+    });
+  };
+
+  const WritingOutcome allByPieces = byPieces(std::nullopt);
+  const WritingOutcome allByText = byText(std::nullopt);
+  ASSERT_EQ(allByPieces.bytes, allByText.bytes);
+  ASSERT_EQ(allByPieces.linesWritten, 8000);
+  ASSERT_GT(allByText.writeEnds.size(), 5u);
+
+  std::vector<std::size_t> rooms = {0, 1};
+  for (const auto& ends : {allByPieces.writeEnds, allByText.writeEnds}) {
+    for (const std::size_t end : ends) {
+      for (const std::size_t offset : {0, 1, 2, 4}) {
+        rooms.push_back(end + offset);
+        rooms.push_back(end - offset);
+      }
+    }
+  }
+  for (const std::size_t room : rooms) {
+    if (room >= allByText.bytes.size()) continue;
+    const WritingOutcome pieces = byPieces(room);
+    const WritingOutcome text = byText(room);
+    EXPECT_EQ(pieces.errorNumber, 61) << "room " << room;
+    EXPECT_EQ(pieces.bytes, text.bytes) << "room " << room;
+    EXPECT_EQ(pieces.failPosition, text.failPosition) << "room " << room;
+    EXPECT_EQ(pieces.linesWritten, text.linesWritten) << "room " << room;
+  }
 }
 
 TEST(SystemFaults, DiskFullWhenTheSystemWritesNothing) {
