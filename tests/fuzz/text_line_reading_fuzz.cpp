@@ -13,7 +13,10 @@
 //   LF), never holds a CR that would have ended it, and is empty only before
 //   a CR; after a 255-byte piece that ends in LF, a CR may go on the line;
 // - AtEndOfFile answers true exactly when the rebuilt file is complete, and
-//   a read after that is error 62.
+//   a read after that is error 62;
+// - the same file open under a second number at the same time, read with
+//   ReadTextLineView in step, gives the same lines, and CountTextLines under
+//   a third number counts them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +31,8 @@
 namespace {
 
 constexpr FileNumber kInput = 1;
+constexpr FileNumber kViewedInput = 2;
+constexpr FileNumber kCountedInput = 3;
 constexpr FailPlace kPlace{900};
 constexpr std::size_t kMaxLine = 255;
 constexpr char kCr = 13;
@@ -89,6 +94,8 @@ void CheckReading(std::string_view file) {
   const std::string_view data = file.substr(0, file.find(kEndOfText));
   FileTable files;
   files.OpenInput(kInput, "IN", kPlace);
+  files.OpenInput(kViewedInput, "IN", kPlace);
+  files.OpenInput(kCountedInput, "IN", kPlace);
 
   std::set<std::size_t> starts = {0};
   std::size_t lineIndex = 0;
@@ -107,7 +114,13 @@ void CheckReading(std::string_view file) {
     std::erase_if(next, [&](std::size_t start) { return atEnd != (start == data.size()); });
     if (next.empty()) Fail(file, lineIndex, line, "AtEndOfFile disagrees with what is left of the file");
     starts = std::move(next);
+    if (files.AtEndOfFile(kViewedInput, kPlace)) Fail(file, lineIndex, line, "the viewed reading ends early");
+    if (files.ReadTextLineView(kViewedInput, kPlace) != line) Fail(file, lineIndex, line, "ReadTextLineView differs");
     ++lineIndex;
+  }
+  if (!files.AtEndOfFile(kViewedInput, kPlace)) Fail(file, lineIndex, "", "the viewed reading goes on further");
+  if (files.CountTextLines(kCountedInput, kPlace, kPlace) != lineIndex) {
+    Fail(file, lineIndex, "", "CountTextLines counts otherwise than the lines read");
   }
   if (!starts.contains(data.size())) Fail(file, lineIndex, "", "AtEndOfFile true before the file's end");
   try {
