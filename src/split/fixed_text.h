@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 template <std::size_t Capacity>
@@ -29,6 +30,19 @@ class FixedText {
     std::copy_n(text.data(), length_, bytes_.data());
   }
 
+  // Holds the first `length` bytes of `text` (at most Capacity). When the
+  // text has room's worth of bytes, all of them are copied at once, which
+  // costs less than a copy of the exact length; the bytes past `length` are
+  // not part of the text.
+  void AssignPrefix(std::string_view text, std::size_t length) {
+    length_ = std::min({length, text.size(), Capacity});
+    if (text.size() >= Capacity) {
+      std::memcpy(bytes_.data(), text.data(), Capacity);
+    } else {
+      std::copy_n(text.data(), length_, bytes_.data());
+    }
+  }
+
   // Adds the bytes of `text` at the end, as far as there is room.
   void Append(std::string_view text) {
     const std::size_t added = std::min(text.size(), Capacity - length_);
@@ -36,7 +50,15 @@ class FixedText {
     length_ += added;
   }
 
+  // Adds one byte at the end, when there is room.
+  void Append(char byte) {
+    if (length_ < Capacity) bytes_[length_++] = byte;
+  }
+
   void Clear() { length_ = 0; }
+
+  // The byte at `index`, below size().
+  char& operator[](std::size_t index) { return bytes_[index]; }
 
   std::string_view View() const { return std::string_view(bytes_.data(), length_); }
   operator std::string_view() const { return View(); }

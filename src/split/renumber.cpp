@@ -1,33 +1,81 @@
 #include "split/renumber.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "numtext/number_to_text.h"
+#include "split/byte_runs.h"
 #include "split/fail_places.h"
 
 namespace {
 
 constexpr std::size_t kMaxBlockDigits = 7;
 
-bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
-
 // The number of digits standing one after another from `from`, at most
 // kMaxBlockDigits.
 std::size_t CountDigits(std::string_view line, std::size_t from) {
-  std::size_t count = 0;
-  while (count < kMaxBlockDigits && from + count < line.size() && IsDigit(line[from + count])) {
-    ++count;
+  return LeadingRunLength(line.substr(std::min(from, line.size())), '0', '9', kMaxBlockDigits);
+}
+
+// A line holds an N to strip when any of its bytes is one; most lines begin
+// with their own N word.
+bool HoldsN(std::string_view line) {
+  return !line.empty() && (line.front() == 'N' || std::memchr(line.data(), 'N', line.size()));
+}
+
+// The whole numbers whose N word can be moved on by one: from 1 to 2^24,
+// their texts are their plain decimal digits (the whole-number form of
+// NumberToText), and a Number holds each of them exactly.
+constexpr std::int32_t kLargestAdvancedNumber = 16777216;
+
+// The whole number x is, when it is one from 1 to 2^24; 0 otherwise.
+std::int32_t AdvanceableNumber(Number x) {
+  if (!(x >= 1 && x <= static_cast<Number>(kLargestAdvancedNumber))) return 0;
+  const auto whole = static_cast<std::int32_t>(x);
+  return static_cast<Number>(whole) == x ? whole : 0;
+}
+
+// "N" and the digits of n become "N" and the digits of n + 1: the last digit
+// goes up by one, with every 9 before it turning 0 and carrying one on.
+void AdvanceDigits(FixedText<kMaxNumberWordBytes>& word) {
+  std::size_t last = word.size() - 1;
+  while (last > 0 && word[last] == '9') word[last--] = '0';
+  if (last > 0) {
+    ++word[last];
+  } else {  // all nines: one more digit, a 1 followed by zeros
+    word[1] = '1';
+    word.Append('0');
   }
-  return count;
+}
+
+// The N word of blockNumber: "N" and its number text without the sign
+// position. Block numbers go up by one from line to line, so the word of the
+// line before is mostly moved on by one, or kept when the number is the same
+// (the first copied line of a part has the header's number 8); every other
+// number is converted by NumberToText.
+void MakeNumberWord(OutputLine& outputLine, Number blockNumber) {
+  const std::int32_t previous = outputLine.numberOfWord;
+  if (previous != 0 && blockNumber == static_cast<Number>(previous)) return;
+  if (previous != 0 && previous < kLargestAdvancedNumber &&
+      blockNumber == static_cast<Number>(previous + 1)) {
+    AdvanceDigits(outputLine.numberWord);
+    outputLine.numberOfWord = previous + 1;
+    return;
+  }
+  NumberTextRoom room;
+  const std::string_view number = WriteNumberText(blockNumber, room, fail_place::kBlockNumberText);
+  outputLine.numberWord = "N";
+  outputLine.numberWord.Append(number.substr(1));
+  outputLine.numberOfWord = AdvanceableNumber(blockNumber);
 }
 
 }  // namespace
 
 void RenumberBlock(SplitState& state) {
   const std::string_view line = state.currentLine;
-  if (std::memchr(line.data(), 'N', line.size()) == nullptr) {
+  if (!HoldsN(line)) {
     state.blockRest = line;
   } else {
     // The first byte goes whatever it holds, not necessarily the N that was
@@ -39,13 +87,10 @@ void RenumberBlock(SplitState& state) {
 
   if (state.linesCopied < 2) {
     state.outputLine.numberWord.Clear();
+    state.outputLine.numberOfWord = 0;
     state.outputLine.rest = line;
     return;
   }
-  NumberTextRoom room;
-  const std::string_view number =
-      WriteNumberText(state.blockNumber, room, fail_place::kBlockNumberText);
-  state.outputLine.numberWord = "N";
-  state.outputLine.numberWord.Append(number.substr(1));
+  MakeNumberWord(state.outputLine, state.blockNumber);
   state.outputLine.rest = state.blockRest;
 }

@@ -51,7 +51,7 @@ void CopyInput(SplitRun& run) {
     ScanProgramNumber(state);
     ScanAxisWords(state);
     RenumberBlock(state);
-    files.WriteLine(kPartFile, {state.outputLine.numberWord, state.outputLine.rest},
+    files.WriteLine(kPartFile, state.outputLine.numberWord, state.outputLine.rest,
                     fail_place::kCopyLine.text, fail_place::kCopyLine.end);
     state.blockNumber = PlusOne(state.blockNumber, fail_place::kBlockNumberStore);
     state.linesCopied = PlusOne(state.linesCopied, fail_place::kLinesCopiedStore);

@@ -34,6 +34,10 @@ inline constexpr std::size_t kMaxNumberWordBytes = 1 + 24;
 struct OutputLine {
   FixedText<kMaxNumberWordBytes> numberWord;
   std::string_view rest;
+  // The number numberWord was made for, when that is a whole number from 1 to
+  // 2^24, so that its digits can be moved on by one for the next line; 0
+  // otherwise.
+  std::int32_t numberOfWord = 0;
 };
 
 // File numbers of the run: the input, and the part being written.

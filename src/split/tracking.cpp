@@ -5,16 +5,16 @@
 
 #include "numtext/number_conversions.h"
 #include "numtext/text_to_number.h"
+#include "split/byte_runs.h"
 #include "split/fail_places.h"
 
 namespace {
 
 constexpr std::size_t kMaxProgramDigits = 7;
 
-bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
-
-// Codes 43 to 57: + , - . / and the digits.
-bool IsValueByte(char byte) { return byte >= '+' && byte <= '9'; }
+// Value bytes: the codes 43 to 57, that is + , - . / and the digits.
+constexpr unsigned char kFirstValueByte = '+';
+constexpr unsigned char kLastValueByte = '9';
 
 // The index of the first `letter` in `line`, or npos.
 std::size_t FindFirst(std::string_view line, char letter) {
@@ -32,8 +32,7 @@ void ScanProgramNumber(SplitState& state) {
   // A "%" at the very end of the line (a bare "%" line opens and closes many
   // ISO programs) has no digits after it, like a "%" before any other byte.
   const std::string_view after = line.substr(percent + 1);
-  std::size_t digits = 0;
-  while (digits < kMaxProgramDigits && digits < after.size() && IsDigit(after[digits])) ++digits;
+  const std::size_t digits = LeadingRunLength(after, '0', '9', kMaxProgramDigits);
   state.programNumber =
       StoreNumber(TextToNumber(after.substr(0, digits)).value, fail_place::kProgramNumberStore);
 }
@@ -47,10 +46,8 @@ void ScanAxisWords(SplitState& state) {
 
 void ReadAxisValue(SplitState& state, std::size_t axis, std::size_t letterIndex) {
   const std::string_view value = state.currentLine.substr(letterIndex + 1);
-  std::size_t length = 0;
-  while (length < kMaxAxisValueBytes && length < value.size() && IsValueByte(value[length])) {
-    ++length;
-  }
+  const std::size_t length =
+      LeadingRunLength(value, kFirstValueByte, kLastValueByte, kMaxAxisValueBytes);
   if (length == 0) return;
-  state.axisText[axis] = value.substr(0, length);
+  state.axisText[axis].AssignPrefix(value, length);
 }

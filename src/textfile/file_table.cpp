@@ -15,7 +15,6 @@
 namespace {
 
 constexpr std::size_t kMaxNameLength = 255;  // the bytes of a name that are used
-constexpr std::string_view kLineEnd = "\r\n";
 
 struct FileEntry {
   FileNumber number;
@@ -251,12 +250,12 @@ void FileTable::WriteText(FileNumber number, std::string_view text, FailPlace wh
 }
 
 void FileTable::EndLine(FileNumber number, FailPlace where) {
-  impl_->OutputOf(number, where).Write(kLineEnd, where);
+  impl_->OutputOf(number, where).Write(OutputFile::kLineEnd, where);
 }
 
-void FileTable::WriteLine(FileNumber number, std::initializer_list<std::string_view> pieces,
+void FileTable::WriteLine(FileNumber number, std::string_view head, std::string_view rest,
                           FailPlace textWhere, FailPlace endWhere) {
-  impl_->OutputOf(number, textWhere).WriteLine(pieces, kLineEnd, textWhere, endWhere);
+  impl_->OutputOf(number, textWhere).WriteLine(head, rest, textWhere, endWhere);
 }
 
 void FileTable::CloseFile(FileNumber number, FailPlace where) {

@@ -15,7 +15,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -67,10 +66,10 @@ class FileTable {
   // Errors 54 (not open for output), 61 (disk full) and the mapped failures.
   void WriteText(FileNumber number, std::string_view text, FailPlace where);
   void EndLine(FileNumber number, FailPlace where);
-  // WriteText of the pieces joined, at textWhere, then EndLine at endWhere:
-  // the same bytes, and the same errors at the same places, without a Text
-  // of the joined pieces made first.
-  void WriteLine(FileNumber number, std::initializer_list<std::string_view> pieces,
+  // WriteText of `head` joined with `rest`, at textWhere, then EndLine at
+  // endWhere: the same bytes, and the same errors at the same places,
+  // without a Text of the joined pieces made first.
+  void WriteLine(FileNumber number, std::string_view head, std::string_view rest,
                  FailPlace textWhere, FailPlace endWhere);
 
   // Flushes and closes; a number that is not open is no error. The number is

@@ -75,27 +75,6 @@ void InputFile::ReadLine(Text& line, FailPlace where) {
   line.assign(NextLine(where));
 }
 
-// Exact for every line it takes: such a line is found by the same search as
-// GatherLine's first step makes (a CR within the next 255 bytes that does not
-// follow an LF of the line), and GatherLine would then drop the same LFs and
-// stop at the same byte without reading a block. Everything else (a line
-// running to the block's end, a full 255-byte piece, LFs up to the block's
-// end) is declined before anything is taken.
-std::optional<std::string_view> InputFile::LineInsideBlock() {
-  const char* const start = buffer_.get() + next_;
-  const char* const blockEnd = buffer_.get() + end_;
-  const std::size_t span = std::min(end_ - next_, kMaxLineLength);
-  const char* const lineEnd = FindLineEnd(start, start + span, pieceEndedOnLineFeed_);
-  if (lineEnd == nullptr) return std::nullopt;
-  const char* following = lineEnd + 1;
-  while (following != blockEnd && *following == kLineFeed) ++following;
-  if (following == blockEnd) return std::nullopt;
-
-  pieceEndedOnLineFeed_ = false;
-  next_ = static_cast<std::size_t>(following - buffer_.get());
-  return std::string_view(start, static_cast<std::size_t>(lineEnd - start));
-}
-
 std::uint64_t InputFile::CountLines(FailPlace endTestWhere, FailPlace readWhere) {
   std::uint64_t count = 0;
   while (!AtEnd(endTestWhere)) {

@@ -4,8 +4,10 @@
 // byte, like the end of the file, ends the data for good.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -67,7 +69,28 @@ class InputFile {
   // current block, and the LFs after that CR end inside the block too, so no
   // block has to be read to finish it. Gives nothing, and takes nothing, for
   // every other line; GatherLine then reads it.
-  std::optional<std::string_view> LineInsideBlock();
+  //
+  // Exact for every line it takes: GatherLine would find the same CR first
+  // (the first within the next 255 bytes, and not one after an LF of the
+  // line, which is declined), then drop the same LFs and stop at the same
+  // byte, all without reading a block.
+  std::optional<std::string_view> LineInsideBlock() {
+    const std::size_t left = end_ - next_;
+    if (left == 0) return std::nullopt;  // the null device has no buffer at all
+    const char* const start = buffer_.get() + next_;
+    const void* found = std::memchr(start, '\r', std::min(left, kMaxLineLength));
+    if (found == nullptr) return std::nullopt;
+    const char* const lineEnd = static_cast<const char*>(found);
+    if (lineEnd == start ? pieceEndedOnLineFeed_ : lineEnd[-1] == '\n') return std::nullopt;
+    const char* const blockEnd = start + left;
+    const char* following = lineEnd + 1;
+    while (following != blockEnd && *following == '\n') ++following;
+    if (following == blockEnd) return std::nullopt;
+
+    pieceEndedOnLineFeed_ = false;
+    next_ = static_cast<std::size_t>(following - buffer_.get());
+    return std::string_view(start, static_cast<std::size_t>(lineEnd - start));
+  }
   // Any line, gathered byte run by byte run into gathered_ across as many
   // blocks as it needs. The rules of every line are decided here.
   std::string_view GatherLine(FailPlace where);

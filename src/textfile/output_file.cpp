@@ -40,13 +40,13 @@ void OutputFile::WriteBeyondBuffer(std::string_view bytes, FailPlace where) {
 
 // The line as the two writes it stands for: the joined text first, so that
 // the buffer is flushed, and a failure met, exactly where they would be.
-void OutputFile::WriteLineBeyondBuffer(std::initializer_list<std::string_view> pieces,
-                                       std::string_view lineEnd, FailPlace textWhere,
-                                       FailPlace endWhere) {
+void OutputFile::WriteLineBeyondBuffer(std::string_view head, std::string_view rest,
+                                       FailPlace textWhere, FailPlace endWhere) {
   std::string text;
-  for (const std::string_view piece : pieces) text.append(piece);
+  text.reserve(head.size() + rest.size());
+  text.append(head).append(rest);
   Write(text, textWhere);
-  Write(lineEnd, endWhere);
+  Write(kLineEnd, endWhere);
 }
 
 // A write that takes fewer bytes than asked is no failure by itself (a signal

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <initializer_list>
 #include <memory>
 #include <string_view>
 
@@ -20,6 +19,9 @@ class OutputFile {
  public:
   // Large enough that a copy of millions of short lines makes few system calls.
   static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  // Every output line ends with CR LF.
+  static constexpr std::string_view kLineEnd = "\r\n";
 
   // An output with a buffer of bufferSize bytes and no file yet; with
   // bufferSize 0, the null device, which keeps nothing it is given.
@@ -43,20 +45,21 @@ class OutputFile {
     WriteBeyondBuffer(bytes, where);
   }
 
-  // Write of the pieces joined, at textWhere, then Write of lineEnd at
-  // endWhere; the same bytes reach the file, and a failure is raised at the
-  // same place.
-  void WriteLine(std::initializer_list<std::string_view> pieces, std::string_view lineEnd,
-                 FailPlace textWhere, FailPlace endWhere) {
-    std::size_t length = lineEnd.size();
-    for (const std::string_view piece : pieces) length += piece.size();
+  // Write of `head` joined with `rest` at textWhere, then Write of kLineEnd
+  // at endWhere; the same bytes reach the file, and a failure is raised at
+  // the same place.
+  void WriteLine(std::string_view head, std::string_view rest, FailPlace textWhere,
+                 FailPlace endWhere) {
+    const std::size_t length = head.size() + rest.size() + kLineEnd.size();
     if (failedWith_ != 0 || length > bufferSize_ - used_) {
-      WriteLineBeyondBuffer(pieces, lineEnd, textWhere, endWhere);
+      WriteLineBeyondBuffer(head, rest, textWhere, endWhere);
       return;
     }
     // The whole line fits the buffer, so neither write would have flushed.
-    for (const std::string_view piece : pieces) Append(piece);
-    Append(lineEnd);
+    Append(head);
+    Append(rest);
+    buffer_[used_++] = kLineEnd[0];
+    buffer_[used_++] = kLineEnd[1];
   }
 
   // Puts every buffered byte into the file. Errors as Write.
@@ -72,8 +75,8 @@ class OutputFile {
     used_ += bytes.size();
   }
   void WriteBeyondBuffer(std::string_view bytes, FailPlace where);
-  void WriteLineBeyondBuffer(std::initializer_list<std::string_view> pieces,
-                             std::string_view lineEnd, FailPlace textWhere, FailPlace endWhere);
+  void WriteLineBeyondBuffer(std::string_view head, std::string_view rest, FailPlace textWhere,
+                             FailPlace endWhere);
   // Writes all the bytes, however many calls the system needs for them.
   void WriteThrough(const char* bytes, std::size_t size, FailPlace where);
   [[noreturn]] void Fail(int errorNumber, FailPlace where);

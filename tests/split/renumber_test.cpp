@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "numtext/number_to_text.h"
+
 namespace {
 
 struct RenumberRow {
@@ -87,6 +89,70 @@ TEST(RenumberBlock, FirstTwoLinesOfTheRunStayUnchanged) {
     RenumberBlock(state);
     EXPECT_EQ(Written(state.outputLine), row.line) << "lines copied " << row.linesCopied;
     EXPECT_EQ(state.blockRest, row.blockRest) << "line \"" << row.line << '"';
+  }
+}
+
+// The N word of one line is made from the word of the line before when the
+// number goes up by one or stays; across every carry, after a jump back to
+// 8, at 2^24 and for numbers that are not whole, it is the word of the
+// number itself.
+TEST(RenumberBlock, NumberWordFollowsTheBlockNumberFromLineToLine) {
+  const struct {
+    Number blockNumber;
+    const char* written;
+  } steps[] = {
+      {1, "N1X1."},
+      {2, "N2X1."},
+      {9, "N9X1."},
+      {10, "N10X1."},
+      {11, "N11X1."},
+      {99, "N99X1."},
+      {100, "N100X1."},
+      {8, "N8X1."},
+      {8, "N8X1."},
+      {9, "N9X1."},
+      {10, "N10X1."},
+      {999999, "N999999X1."},
+      {1000000, "N1000000X1."},
+      {16777215, "N16777215X1."},
+      {16777216, "N16777216X1."},
+      {16777216, "N16777216X1."},
+      {0, "N0X1."},
+      {1, "N1X1."},
+      {7.5f, "N7.5X1."},
+      {8.5f, "N8.5X1."},
+      {9, "N9X1."},
+      {-1, "N1X1."},
+      {0, "N0X1."},
+      {12, "N12X1."},
+      {13, "N13X1."},
+  };
+  SplitState state;
+  state.linesCopied = 2;
+  state.currentLine = "N5X1.";
+  for (const auto& step : steps) {
+    state.blockNumber = step.blockNumber;
+    RenumberBlock(state);
+    EXPECT_EQ(Written(state.outputLine), step.written) << "block number " << step.blockNumber;
+  }
+}
+
+// Block numbers counted up one by one as the run counts them, with parts
+// restarting at 8: every word is the number's text after its sign position.
+TEST(RenumberBlock, NumberWordOfEveryCountedLineIsItsNumberText) {
+  SplitState state;
+  state.linesCopied = 2;
+  state.currentLine = "G01";
+  for (int part = 0; part < 3; ++part) {
+    for (Number number = 8; number <= 120000; ++number) {
+      state.blockNumber = number;
+      RenumberBlock(state);
+      std::string expected("N");
+      expected.append(NumberToText(number, FailPlace{1}), 1).append("G01");
+      if (Written(state.outputLine) != expected) {
+        FAIL() << "block number " << number << " gave " << Written(state.outputLine);
+      }
+    }
   }
 }
 

@@ -150,7 +150,7 @@ TEST(SystemFaults, WriteLineWritesAndFailsAsWriteTextAndEndLine) {
   constexpr FailPlace kEnd{72};
   const auto byPieces = [&](std::optional<std::size_t> room) {
     return WriteLines(room, [&](FileTable& files, const std::vector<std::string>& line) {
-      files.WriteLine(2, {line[0], line[1]}, kText, kEnd);
+      files.WriteLine(2, line[0], line[1], kText, kEnd);
     });
   };
   const auto byText = [&](std::optional<std::size_t> room) {
