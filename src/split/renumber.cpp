@@ -25,6 +25,16 @@ bool HoldsN(std::string_view line) {
   return !line.empty() && (line.front() == 'N' || std::memchr(line.data(), 'N', line.size()));
 }
 
+// What follows the stripped N word of `line`, or the whole line when it holds
+// no N. The first byte goes whatever it holds, not necessarily the N that was
+// found: the N test only decides whether the line has a word to strip. A line
+// of one byte (the letter N alone) has nothing after it to keep.
+std::string_view RestAfterNumberWord(std::string_view line) {
+  if (!HoldsN(line)) return line;
+  const std::size_t digits = CountDigits(line, 1);
+  return line.substr(std::min(1 + digits, line.size()));
+}
+
 // The whole numbers whose N word can be moved on by one: from 1 to 2^24,
 // their texts are their plain decimal digits (the whole-number form of
 // NumberToText), and a Number holds each of them exactly.
@@ -75,16 +85,8 @@ void MakeNumberWord(OutputLine& outputLine, Number blockNumber) {
 
 void RenumberBlock(SplitState& state) {
   const std::string_view line = state.currentLine;
-  if (!HoldsN(line)) {
-    state.blockRest = line;
-  } else {
-    // The first byte goes whatever it holds, not necessarily the N that was
-    // found: the N test only decides whether the line has a word to strip.
-    // A line of one byte (the letter N alone) has nothing after it to keep.
-    const std::size_t digits = CountDigits(line, 1);
-    state.blockRest = line.substr(std::min(1 + digits, line.size()));
-  }
-
+  const std::string_view rest = RestAfterNumberWord(line);
+  state.blockRest = rest;
   if (state.linesCopied < 2) {
     state.outputLine.numberWord.Clear();
     state.outputLine.numberOfWord = 0;
@@ -92,5 +94,7 @@ void RenumberBlock(SplitState& state) {
     return;
   }
   MakeNumberWord(state.outputLine, state.blockNumber);
-  state.outputLine.rest = state.blockRest;
+  // Taken from `rest`, not read back from blockRest: the view was just
+  // stored in two halves, and loading it whole so soon would stall.
+  state.outputLine.rest = rest;
 }
