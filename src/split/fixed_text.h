@@ -33,13 +33,14 @@ class FixedText {
   // Holds the first `length` bytes of `text` (at most Capacity). When the
   // text has room's worth of bytes, all of them are copied at once, which
   // costs less than a copy of the exact length; the bytes past `length` are
-  // not part of the text.
+  // not part of the text. A shorter text is copied byte by byte: it is a few
+  // bytes at a line's end, too few for a library call to pay.
   void AssignPrefix(std::string_view text, std::size_t length) {
     length_ = std::min({length, text.size(), Capacity});
     if (text.size() >= Capacity) {
       std::memcpy(bytes_.data(), text.data(), Capacity);
     } else {
-      std::copy_n(text.data(), length_, bytes_.data());
+      for (std::size_t i = 0; i < length_; ++i) bytes_[i] = text[i];
     }
   }
 
