@@ -113,7 +113,9 @@ struct WritingOutcome {
 // through 0 to 60 bytes, and now and then one longer than the whole buffer.
 std::vector<std::string> LinePieces(int i) {
   const std::size_t restLength = i % 3001 == 3000 ? 70000 : static_cast<std::size_t>(i * 7 % 61);
-  return {"N" + std::to_string(i), std::string(restLength, static_cast<char>('A' + i % 26))};
+  std::string numberWord("N");
+  numberWord += std::to_string(i);
+  return {numberWord, std::string(restLength, static_cast<char>('A' + i % 26))};
 }
 
 template <typename WriteOneLine>
