@@ -10,7 +10,9 @@
 //   SIGTSTP                  terminal given back, then the default stop
 //   SIGCONT                  terminal taken again, redraw requested
 //   SIGWINCH                 redraw requested
-//   SIGPIPE                  ignored: a screen that cannot be written is dropped
+//   SIGPIPE                  ignored: a screen or part that cannot be written
+//                            fails its write instead of killing the process
+//   SIGXFSZ                  ignored: a part over the file-size limit is error 61
 //   SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL
 //                            terminal given back, then the default action
 #pragma once

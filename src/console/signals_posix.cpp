@@ -20,9 +20,17 @@ constexpr std::array<int, 7> kWatchedSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQU
 // say) once the terminal is given back.
 constexpr std::array<int, 5> kFaultSignals = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
+// Ignored, so that the failing write reports them as a run-time error and the
+// run ends through its close path instead of being killed on the spot: a
+// part that is a pipe whose reader has gone (EPIPE, error 51), and a part
+// that reaches the process's file-size limit (EFBIG, error 61).
+constexpr std::array<int, 2> kIgnoredSignals = {SIGPIPE, SIGXFSZ};
+
 // The actions found at installation, put back by ~SignalWatch: the watched
-// signals, then the fault signals, then SIGPIPE.
-std::array<struct sigaction, kWatchedSignals.size() + kFaultSignals.size() + 1> previousActions;
+// signals, then the fault signals, then the ignored ones.
+std::array<struct sigaction, kWatchedSignals.size() + kFaultSignals.size() + kIgnoredSignals.size()>
+    previousActions;
+constexpr std::size_t kFirstIgnoredAction = kWatchedSignals.size() + kFaultSignals.size();
 
 void OnBreak(int) { stop_request::RequestBreak(); }
 
@@ -114,7 +122,9 @@ SignalWatch::SignalWatch() {
   for (std::size_t i = 0; i < kFaultSignals.size(); ++i) {
     Install(kFaultSignals[i], OnFault, SA_RESETHAND, previousActions[kWatchedSignals.size() + i]);
   }
-  Install(SIGPIPE, SIG_IGN, 0, previousActions.back());
+  for (std::size_t i = 0; i < kIgnoredSignals.size(); ++i) {
+    Install(kIgnoredSignals[i], SIG_IGN, 0, previousActions[kFirstIgnoredAction + i]);
+  }
 }
 
 SignalWatch::~SignalWatch() {
@@ -124,7 +134,9 @@ SignalWatch::~SignalWatch() {
   for (std::size_t i = 0; i < kFaultSignals.size(); ++i) {
     sigaction(kFaultSignals[i], &previousActions[kWatchedSignals.size() + i], nullptr);
   }
-  sigaction(SIGPIPE, &previousActions.back(), nullptr);
+  for (std::size_t i = 0; i < kIgnoredSignals.size(); ++i) {
+    sigaction(kIgnoredSignals[i], &previousActions[kFirstIgnoredAction + i], nullptr);
+  }
 }
 
 std::span<const int> WatchedSignals() { return kWatchedSignals; }
