@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/stop_request.h"
+
 // A handle of an open file, as the operating system gives it.
 using FileHandle = int;
 
@@ -20,7 +22,8 @@ struct SystemResult {
   bool Failed() const { return failure != 0; }
 };
 
-enum class FileKind { kRegular, kDirectory, kOther };
+// kPipe: a FIFO or a socket, whose bytes can be read only once.
+enum class FileKind { kRegular, kDirectory, kPipe, kOther };
 
 // What makes two names the same file: the device and the inode, whatever the
 // path or link that led to it; with the kind and length found at the time.
@@ -39,15 +42,16 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Opens an existing file for reading only. Gives the handle.
+  // Opens an existing file for reading only, without waiting for the other
+  // end of a FIFO. Gives the handle.
   virtual SystemResult OpenForReading(const char* name) = 0;
   // Opens a file for writing from its start, creating it when missing but
   // never emptying it (Truncate does that, once the file is known). Gives the handle.
   virtual SystemResult OpenForWriting(const char* name) = 0;
   // Identifies the open file and gives its length. Gives 0.
   virtual SystemResult Identify(FileHandle handle, FileIdentity& identity) = 0;
-  // Cuts the open file to length 0. Gives 0.
-  virtual SystemResult Truncate(FileHandle handle) = 0;
+  // Cuts the open file to `length` bytes. Gives 0.
+  virtual SystemResult Truncate(FileHandle handle, std::uint64_t length) = 0;
   // Reads up to `size` bytes at the file's position. Gives the count, 0 at the end.
   virtual SystemResult Read(FileHandle handle, char* buffer, std::size_t size) = 0;
   // Writes up to `size` bytes at the file's position. Gives the count written,
@@ -69,6 +73,19 @@ template <typename Call>
 SystemResult RetryInterrupted(Call&& call) {
   SystemResult result = call();
   while (result.failure == EINTR) {
+    result = call();
+  }
+  return result;
+}
+
+// RetryInterrupted for a call that can wait for ever (opening a FIFO that no
+// one else opens): the interruption may be the termination signal, which then
+// ends the run here (RunHalted) instead of the call being made again.
+template <typename Call>
+SystemResult RetryInterruptedUnlessStopped(Call&& call) {
+  SystemResult result = call();
+  while (result.failure == EINTR) {
+    stop_request::ThrowIfTerminationRequested();
     result = call();
   }
   return result;

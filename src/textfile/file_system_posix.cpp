@@ -18,13 +18,26 @@ SystemResult Outcome(std::int64_t value) {
 FileKind KindOfMode(mode_t mode) {
   if (S_ISREG(mode)) return FileKind::kRegular;
   if (S_ISDIR(mode)) return FileKind::kDirectory;
+  if (S_ISFIFO(mode) || S_ISSOCK(mode)) return FileKind::kPipe;
   return FileKind::kOther;
 }
 
 class PosixFileSystem final : public FileSystem {
  public:
+  // O_NONBLOCK only for the opening, so that a FIFO does not hold the run
+  // until a writer comes: the file table refuses it once it is identified.
+  // Reads then wait as usual.
   SystemResult OpenForReading(const char* name) override {
-    return Outcome(::open(name, O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    const SystemResult opened = Outcome(::open(name, O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+    if (opened.Failed()) return opened;
+    const int handle = static_cast<int>(opened.value);
+    const int flags = ::fcntl(handle, F_GETFL);
+    if (flags < 0 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      const int failure = errno;
+      ::close(handle);
+      return SystemResult{0, failure};
+    }
+    return opened;
   }
 
   // No O_TRUNC: the file table must see which file the name leads to before
@@ -43,7 +56,9 @@ class PosixFileSystem final : public FileSystem {
     return SystemResult{};
   }
 
-  SystemResult Truncate(FileHandle handle) override { return Outcome(::ftruncate(handle, 0)); }
+  SystemResult Truncate(FileHandle handle, std::uint64_t length) override {
+    return Outcome(::ftruncate(handle, static_cast<off_t>(length)));
+  }
 
   SystemResult Read(FileHandle handle, char* buffer, std::size_t size) override {
     return Outcome(::read(handle, buffer, size));

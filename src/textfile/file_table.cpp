@@ -124,7 +124,7 @@ struct FileTable::Impl {
   }
 
   OwnedHandle Open(const std::string& fileName, bool forWriting, FailPlace where) {
-    const SystemResult opened = RetryInterrupted([&] {
+    const SystemResult opened = RetryInterruptedUnlessStopped([&] {
       return forWriting ? fileSystem.OpenForWriting(fileName.c_str())
                         : fileSystem.OpenForReading(fileName.c_str());
     });
@@ -189,8 +189,13 @@ void FileTable::OpenInput(FileNumber number, std::string_view name, FailPlace wh
     entry.input = NewPart<InputFile>(impl_->fileSystem, InputFile::kBlockSize, where);
     OwnedHandle handle = impl_->Open(fileName, /*forWriting=*/false, where);
     const FileIdentity identity = impl_->Identify(handle, where);
-    // A directory opens for reading here, but it is no file to read.
-    if (identity.kind == FileKind::kDirectory) RaiseRunTimeError(error::kPathAccessError, where);
+    // A directory opens for reading here, but it is no file to read. A FIFO
+    // can be read only once, and the run reads its input twice: the copy
+    // would wait for a second writer for ever, or find nothing and lose the
+    // program. Both are refused before a byte is read.
+    if (identity.kind == FileKind::kDirectory || identity.kind == FileKind::kPipe) {
+      RaiseRunTimeError(error::kPathAccessError, where);
+    }
     entry.identity = identity;
     entry.input->Attach(std::move(handle), where);
   }
@@ -219,7 +224,7 @@ void FileTable::OpenOutput(FileNumber number, std::string_view name, FailPlace w
     // parts of a long program cost some 15 ms more.
     if (identity.kind == FileKind::kRegular && identity.size > 0) {
       const SystemResult emptied =
-          RetryInterrupted([&] { return impl_->fileSystem.Truncate(handle.Get()); });
+          RetryInterrupted([&] { return impl_->fileSystem.Truncate(handle.Get(), 0); });
       if (emptied.Failed()) RaiseRunTimeError(ErrorNumberForFailure(emptied.failure), where);
     }
     entry.identity = identity;
@@ -250,7 +255,7 @@ void FileTable::WriteText(FileNumber number, std::string_view text, FailPlace wh
 }
 
 void FileTable::EndLine(FileNumber number, FailPlace where) {
-  impl_->OutputOf(number, where).Write(OutputFile::kLineEnd, where);
+  impl_->OutputOf(number, where).EndLine(where);
 }
 
 void FileTable::WriteLine(FileNumber number, std::string_view head, std::string_view rest,
