@@ -45,6 +45,7 @@ inline constexpr LinePlaces kCopyLine{{135}, {136}};
 inline constexpr FailPlace kBlockNumberStore{137};
 inline constexpr FailPlace kLinesCopiedStore{138};
 inline constexpr FailPlace kFinalCloseAll{139};
+inline constexpr FailPlace kLastPartClose{140};
 
 // Renumbering and tracking.
 inline constexpr FailPlace kBlockNumberText{141};

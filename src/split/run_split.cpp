@@ -94,6 +94,9 @@ void RunSplit(Console& console, FileTable& files) {
   CopyInput(run);
 
   // The last part ends with its last copied line: no trailer, no announcement.
+  // It is closed before the closing screen, so that a disk that fills up on
+  // its last lines is reported in place of the message that all went well.
+  files.CloseFile(kPartFile, fail_place::kLastPartClose);
   ShowClosingScreen(run);
   CloseAllFiles(files, fail_place::kFinalCloseAll);
 }

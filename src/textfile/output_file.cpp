@@ -1,5 +1,6 @@
 #include "textfile/output_file.h"
 
+#include <algorithm>
 #include <string>
 
 #include "textfile/failure_numbers.h"
@@ -7,6 +8,7 @@
 OutputFile::OutputFile(FileSystem& fileSystem, std::size_t bufferSize)
     : fileSystem_(fileSystem), bufferSize_(bufferSize) {
   buffer_ = std::make_unique_for_overwrite<char[]>(bufferSize_);
+  lineEnds_ = std::make_unique_for_overwrite<std::uint32_t[]>(bufferSize_ / kLineEnd.size() + 1);
 }
 
 OutputFile::~OutputFile() {
@@ -22,8 +24,10 @@ OutputFile::~OutputFile() {
 void OutputFile::Flush(FailPlace where) {
   if (failedWith_ != 0) Fail(failedWith_, where);
   const std::size_t waiting = used_;
+  const std::size_t lineEndsWaiting = lineEndCount_;
   used_ = 0;
-  WriteThrough(buffer_.get(), waiting, where);
+  lineEndCount_ = 0;
+  WriteThrough(buffer_.get(), waiting, lineEnds_.get(), lineEndsWaiting, where);
 }
 
 void OutputFile::WriteBeyondBuffer(std::string_view bytes, FailPlace where) {
@@ -34,8 +38,16 @@ void OutputFile::WriteBeyondBuffer(std::string_view bytes, FailPlace where) {
     std::memcpy(buffer_.get(), bytes.data(), bytes.size());
     used_ = bytes.size();
   } else {
-    WriteThrough(bytes.data(), bytes.size(), where);
+    WriteThrough(bytes.data(), bytes.size(), nullptr, 0, where);
   }
+}
+
+void OutputFile::EndLineBeyondBuffer(FailPlace where) {
+  Write(kLineEnd, where);
+  if (bufferSize_ == 0) return;  // the null device
+  // The line end went into the buffer after a flush (a buffer holds far more
+  // than two bytes), so it ends the buffer's bytes.
+  NoteLineEnd();
 }
 
 // The line as the two writes it stands for: the joined text first, so that
@@ -46,21 +58,45 @@ void OutputFile::WriteLineBeyondBuffer(std::string_view head, std::string_view r
   text.reserve(head.size() + rest.size());
   text.append(head).append(rest);
   Write(text, textWhere);
-  Write(kLineEnd, endWhere);
+  EndLine(endWhere);
 }
 
 // A write that takes fewer bytes than asked is no failure by itself (a signal
 // may cut it short); the rest is offered again, and a full disk then answers
 // with ENOSPC, or with a write of nothing at all.
-void OutputFile::WriteThrough(const char* bytes, std::size_t size, FailPlace where) {
-  while (size > 0) {
-    const SystemResult written =
-        RetryInterrupted([&] { return fileSystem_.Write(handle_.Get(), bytes, size); });
-    if (written.Failed()) Fail(ErrorNumberForFailure(written.failure), where);
-    if (written.value == 0) Fail(error::kDiskFull, where);
-    bytes += written.value;
-    size -= static_cast<std::size_t>(written.value);
+void OutputFile::WriteThrough(const char* bytes, std::size_t size,
+                              const std::uint32_t* lineEnds, std::size_t lineEndCount,
+                              FailPlace where) {
+  const std::uint64_t start = written_;
+  std::size_t done = 0;
+  while (done < size) {
+    const SystemResult written = RetryInterrupted(
+        [&] { return fileSystem_.Write(handle_.Get(), bytes + done, size - done); });
+    int failure = 0;
+    if (written.Failed()) {
+      failure = ErrorNumberForFailure(written.failure);
+    } else if (written.value == 0) {
+      failure = error::kDiskFull;
+    }
+    if (failure != 0) {
+      // The last line end among the bytes that did reach the file.
+      const std::uint32_t* const linesOnDisk = std::upper_bound(
+          lineEnds, lineEnds + lineEndCount, static_cast<std::uint32_t>(done));
+      if (linesOnDisk != lineEnds) wholeLinesEnd_ = start + *(linesOnDisk - 1);
+      written_ = start + done;
+      CutToWholeLines(written_);
+      Fail(failure, where);
+    }
+    done += static_cast<std::size_t>(written.value);
   }
+  written_ = start + size;
+  if (lineEndCount > 0) wholeLinesEnd_ = start + lineEnds[lineEndCount - 1];
+}
+
+void OutputFile::CutToWholeLines(std::uint64_t onDisk) {
+  if (onDisk <= wholeLinesEnd_) return;
+  // Best effort: the run already stops with the write's own error.
+  RetryInterrupted([&] { return fileSystem_.Truncate(handle_.Get(), wholeLinesEnd_); });
 }
 
 void OutputFile::Fail(int errorNumber, FailPlace where) {

@@ -1,12 +1,14 @@
 // One file open for output. Bytes are gathered in a buffer and go to the
 // system when it is full and when the file is flushed (every close flushes),
 // so every line written is in the file at every end of the run. When a write
-// fails, the bytes before the failing one are in the file, the rest of the
-// buffer is dropped, and the file takes nothing more: no later byte can land
-// behind a gap.
+// fails, the file is cut back to the end of its last whole line (a line
+// half on disk is no line a control can be given), the rest of the buffer is
+// dropped, and the file takes nothing more: no later byte can land behind a
+// gap.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -45,9 +47,19 @@ class OutputFile {
     WriteBeyondBuffer(bytes, where);
   }
 
-  // Write of `head` joined with `rest` at textWhere, then Write of kLineEnd
-  // at endWhere; the same bytes reach the file, and a failure is raised at
-  // the same place.
+  // Appends kLineEnd, which ends the line written so far. Errors as Write.
+  void EndLine(FailPlace where) {
+    if (failedWith_ == 0 && kLineEnd.size() <= bufferSize_ - used_) {
+      Append(kLineEnd);
+      NoteLineEnd();
+      return;
+    }
+    EndLineBeyondBuffer(where);
+  }
+
+  // Write of `head` joined with `rest` at textWhere, then EndLine at
+  // endWhere; the same bytes reach the file, and a failure is raised at the
+  // same place.
   void WriteLine(std::string_view head, std::string_view rest, FailPlace textWhere,
                  FailPlace endWhere) {
     const std::size_t length = head.size() + rest.size() + kLineEnd.size();
@@ -60,6 +72,7 @@ class OutputFile {
     Append(rest);
     buffer_[used_++] = kLineEnd[0];
     buffer_[used_++] = kLineEnd[1];
+    NoteLineEnd();
   }
 
   // Puts every buffered byte into the file. Errors as Write.
@@ -74,11 +87,21 @@ class OutputFile {
     if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
   }
+  // Remembers that a line ends at the end of the buffer. Each line end takes
+  // two bytes of the buffer, so lineEnds_ has room for all of them.
+  void NoteLineEnd() { lineEnds_[lineEndCount_++] = static_cast<std::uint32_t>(used_); }
   void WriteBeyondBuffer(std::string_view bytes, FailPlace where);
+  void EndLineBeyondBuffer(FailPlace where);
   void WriteLineBeyondBuffer(std::string_view head, std::string_view rest, FailPlace textWhere,
                              FailPlace endWhere);
-  // Writes all the bytes, however many calls the system needs for them.
-  void WriteThrough(const char* bytes, std::size_t size, FailPlace where);
+  // Writes all the bytes, however many calls the system needs for them;
+  // lineEnds (count of them) are the offsets in `bytes` just after each line
+  // end, ascending. On a failure the file is cut back to its last whole line.
+  void WriteThrough(const char* bytes, std::size_t size, const std::uint32_t* lineEnds,
+                    std::size_t lineEndCount, FailPlace where);
+  // Cuts the file back to wholeLinesEnd_ when more than that is on disk.
+  // A file that cannot be cut (a device) is left as it is.
+  void CutToWholeLines(std::uint64_t onDisk);
   [[noreturn]] void Fail(int errorNumber, FailPlace where);
 
   FileSystem& fileSystem_;
@@ -86,5 +109,9 @@ class OutputFile {
   std::unique_ptr<char[]> buffer_;  // bytes not yet given to the system
   std::size_t bufferSize_;
   std::size_t used_ = 0;  // bytes waiting in buffer_
+  std::unique_ptr<std::uint32_t[]> lineEnds_;  // offsets in buffer_ just after each line end
+  std::size_t lineEndCount_ = 0;               // line ends waiting in buffer_
+  std::uint64_t written_ = 0;         // bytes the system has taken into the file
+  std::uint64_t wholeLinesEnd_ = 0;   // offset in the file just after its last line end
   int failedWith_ = 0;    // the error number of a failed write, raised again on later writes
 };

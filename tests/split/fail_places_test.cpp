@@ -14,7 +14,7 @@ TEST(FailPlaces, EveryPlaceHasItsOwnValue) {
       kLimitPromptCursor, kLimitStore, kLimitFloorStore, kAnnounceJoin, kAnnounceCursor,
       kClosingCursor, kPartLimitCursor,
       kCopyInputOpen, kFirstPartOpen, kCopyEndTest, kCopyRead, kCopyLine.text, kCopyLine.end,
-      kBlockNumberStore, kLinesCopiedStore, kFinalCloseAll,
+      kBlockNumberStore, kLinesCopiedStore, kFinalCloseAll, kLastPartClose,
       kBlockNumberText, kProgramNumberStore,
       kPartClose, kPartNumberStore, kPartNumberText, kPartNameJoin, kPartOpen, kPartSuffixJoin,
       kTrailerNumberText, kTrailerRetractJoin, kTrailerRetractLine.text, kTrailerRetractLine.end,

@@ -30,10 +30,10 @@ SystemResult FaultFileSystem::Identify(FileHandle handle, FileIdentity& identity
   return real_.Identify(handle, identity);
 }
 
-SystemResult FaultFileSystem::Truncate(FileHandle handle) {
+SystemResult FaultFileSystem::Truncate(FileHandle handle, std::uint64_t length) {
   ++truncations;
   if (Interrupted()) return SystemResult{0, EINTR};
-  return real_.Truncate(handle);
+  return real_.Truncate(handle, length);
 }
 
 SystemResult FaultFileSystem::Read(FileHandle handle, char* buffer, std::size_t size) {

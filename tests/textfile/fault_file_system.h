@@ -35,7 +35,7 @@ class FaultFileSystem final : public FileSystem {
   SystemResult OpenForReading(const char* name) override;
   SystemResult OpenForWriting(const char* name) override;
   SystemResult Identify(FileHandle handle, FileIdentity& identity) override;
-  SystemResult Truncate(FileHandle handle) override;
+  SystemResult Truncate(FileHandle handle, std::uint64_t length) override;
   SystemResult Read(FileHandle handle, char* buffer, std::size_t size) override;
   SystemResult Write(FileHandle handle, const char* bytes, std::size_t size) override;
   SystemResult Close(FileHandle handle) override;

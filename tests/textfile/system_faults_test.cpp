@@ -93,9 +93,11 @@ TEST(SystemFaults, FullDiskKeepsEverythingBeforeIt) {
   EXPECT_EQ(ErrorOf([&] { files.WriteText(2, "LATER", kHere); }), 61);
   EXPECT_EQ(files.CloseAll(), 61);
   const std::string written = dir.ReadFile("out.nc");
-  EXPECT_EQ(written, offered.substr(0, kRoom));
-  // 100000 = 5882 lines of 17 bytes and 6 bytes of the next.
-  EXPECT_EQ(written.substr(kRoom - 6), Line(5882).substr(0, 6));
+  // 100000 = 5882 lines of 17 bytes and 6 bytes of the next: the 6 bytes of
+  // the cut line are taken back, the 5882 whole lines stay.
+  constexpr std::size_t kWholeLines = 5882 * 17;
+  EXPECT_EQ(written.size(), kWholeLines);
+  EXPECT_TRUE(written == offered.substr(0, kWholeLines)) << "the whole lines were changed";
 }
 
 // How writing a series of lines ended: the file's bytes, the error number
