@@ -5,24 +5,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <functional>
 #include <string>
 
+#include "error_of.h"
 #include "scoped_temp_dir.h"
 #include "textfile/file_table.h"
 
 namespace {
 
 constexpr FailPlace kHere{7};
-
-int ErrorOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const RunTimeError& failure) {
-    return failure.errorNumber();
-  }
-  return 0;
-}
 
 TEST(DeviceNames, RecognisedOnTheirFirstFiveCharactersInAnyCase) {
   const struct Row {

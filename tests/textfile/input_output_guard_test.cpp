@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <functional>
 #include <string>
 
+#include "error_of.h"
 #include "scoped_temp_dir.h"
 #include "textfile/file_table.h"
 
@@ -13,15 +13,6 @@ namespace {
 
 constexpr FailPlace kHere{42};
 const std::string kInput = "%100\r\nN1 G00 X0\r\n";
-
-int ErrorOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const RunTimeError& failure) {
-    return failure.errorNumber();
-  }
-  return 0;
-}
 
 TEST(InputOutputGuard, TheFileBeingReadIsNotEmptied) {
   ScopedTempDir dir;

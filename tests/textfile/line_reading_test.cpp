@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "error_of.h"
 #include "scoped_temp_dir.h"
 #include "textfile/file_system.h"
 #include "textfile/file_table.h"
@@ -81,15 +82,6 @@ std::vector<std::string> ReadAll(FileTable& files, FileNumber number) {
     lines.push_back(line);
   }
   return lines;
-}
-
-int ErrorOf(auto&& step) {
-  try {
-    step();
-  } catch (const RunTimeError& failure) {
-    return failure.errorNumber();
-  }
-  return 0;
 }
 
 TEST(LineReading, EveryCaseThroughTheFileTable) {

@@ -5,28 +5,19 @@
 
 #include <cerrno>
 #include <csignal>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "console/stop_request.h"
 #include "fault_file_system.h"
+#include "error_of.h"
 #include "scoped_temp_dir.h"
 #include "textfile/file_table.h"
 
 namespace {
 
 constexpr FailPlace kHere{61};
-
-int ErrorOf(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const RunTimeError& failure) {
-    return failure.errorNumber();
-  }
-  return 0;
-}
 
 std::string Line(int i) { return "N" + std::to_string(10000 + i) + " G01 X1.5"; }  // 15 bytes
 
