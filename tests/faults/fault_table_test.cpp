@@ -38,6 +38,10 @@ struct FaultCase {
   seconds timeLimit{30};
 
   int exitStatus = 0;
+  // A signal that may end the process in place of that exit status: one sent
+  // again after the run has ended and printed its screen, when the program
+  // has already given the signal its default action back.
+  int orKilledBy = 0;
   ExpectedScreen screen;
   // Exactly what the work folder holds afterwards (CaseFolder::Entries),
   // unless `checkFiles` checks it instead.
@@ -275,6 +279,8 @@ std::vector<FaultCase> AllFaultCases() {
     };
     row.timeLimit = seconds(20);
     row.exitStatus = 128 + SIGTERM;
+    // The printed screen shows that the run ended through its close path.
+    row.orKilledBy = SIGTERM;
     row.screen = DialogueScreen({{10, NameRow(kInput)}, {12, CountRow(11)}, {13, LimitRow("100")}});
     row.files = {{kInput, ProgramOfXLines(10)}, {"NUM_____.1--", kFifoEntry}};
     table.push_back(row);
@@ -583,7 +589,9 @@ TEST_P(FaultTable, Row) {
   const RunOutcome outcome = RunBinary(setup);
 
   ASSERT_FALSE(outcome.hung) << Describe(outcome);
-  EXPECT_EQ(outcome.exitStatus, row.exitStatus) << Describe(outcome);
+  if (row.orKilledBy == 0 || outcome.killedBy != row.orKilledBy) {
+    EXPECT_EQ(outcome.exitStatus, row.exitStatus) << Describe(outcome);
+  }
   EXPECT_EQ(outcome.errors, "") << "standard error of the run";
   EXPECT_EQ(ScreenMismatch(outcome.screen, row.screen), "") << outcome.screen;
   if (row.checkFiles) {
