@@ -1,0 +1,62 @@
+// Where a chosen byte stands among sixteen, as a bit mask: bit i is set when
+// byte i is that byte. Searching a line for several bytes then loads its
+// bytes once and compares them sixteen at a time, instead of scanning the
+// line once per byte sought.
+//
+// With SSE2 (every x86-64 processor has it) a comparison is one instruction
+// and the mask one more; elsewhere the same masks are made byte by byte.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace byte_masks {
+
+inline constexpr std::size_t kChunkBytes = 16;
+
+// Sixteen bytes, compared one at a time on any processor.
+class PortableChunk {
+ public:
+  // Reads bytes[0] to bytes[15].
+  explicit PortableChunk(const char* bytes) { std::memcpy(bytes_.data(), bytes, kChunkBytes); }
+
+  // Bit i set when byte i equals `byte`.
+  std::uint32_t Matches(char byte) const {
+    std::uint32_t mask = 0;
+    for (std::size_t i = 0; i < kChunkBytes; ++i) {
+      mask |= static_cast<std::uint32_t>(bytes_[i] == byte) << i;
+    }
+    return mask;
+  }
+
+ private:
+  std::array<char, kChunkBytes> bytes_;
+};
+
+#if defined(__SSE2__)
+// Sixteen bytes in one vector register, compared all at once.
+class VectorChunk {
+ public:
+  explicit VectorChunk(const char* bytes)
+      : bytes_(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes))) {}
+
+  std::uint32_t Matches(char byte) const {
+    return static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes_, _mm_set1_epi8(byte))));
+  }
+
+ private:
+  __m128i bytes_;
+};
+using Chunk = VectorChunk;
+#else
+using Chunk = PortableChunk;
+#endif
+
+}  // namespace byte_masks

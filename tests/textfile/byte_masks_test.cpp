@@ -1,0 +1,59 @@
+#include "textfile/byte_masks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace {
+
+using byte_masks::Chunk;
+using byte_masks::PortableChunk;
+
+TEST(ByteMasks, MarkEveryPlaceOfTheByteAndNoOther) {
+  const struct {
+    std::string bytes;  // sixteen of them
+    char sought;
+    std::uint32_t mask;
+  } rows[] = {
+      {"N10G01X5.Y-3.\r\nN", 'X', 0x0040},
+      {"N10G01X5.Y-3.\r\nN", 'N', 0x8001},
+      {"N10G01X5.Y-3.\r\nN", '\r', 0x2000},
+      {"N10G01X5.Y-3.\r\nN", 'Z', 0x0000},
+      {"XXXXXXXXXXXXXXXX", 'X', 0xFFFF},
+      {std::string(15, '\0') + "\xFF", '\xFF', 0x8000},
+      {std::string(16, '\0'), '\0', 0xFFFF},
+  };
+  for (const auto& row : rows) {
+    ASSERT_EQ(row.bytes.size(), byte_masks::kChunkBytes);
+    EXPECT_EQ(Chunk(row.bytes.data()).Matches(row.sought), row.mask) << row.bytes;
+    EXPECT_EQ(PortableChunk(row.bytes.data()).Matches(row.sought), row.mask) << row.bytes;
+  }
+}
+
+// The chunk of this build (vector or not) and the portable one agree on
+// every byte value, in chunks drawn from a few bytes so that most hold
+// several matches.
+TEST(ByteMasks, VectorAndPortableChunksAgree) {
+  std::mt19937 random(7);
+  const std::string alphabet = std::string("XYZN%\r\n\x1A\x80\xFF", 10) + std::string(1, '\0');
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  for (int round = 0; round < 2000; ++round) {
+    char bytes[byte_masks::kChunkBytes];
+    for (char& byte : bytes) byte = alphabet[pick(random)];
+    const Chunk chunk(bytes);
+    const PortableChunk portable(bytes);
+    for (int sought = 0; sought < 256; ++sought) {
+      const char byte = static_cast<char>(sought);
+      std::uint32_t truth = 0;
+      for (std::size_t i = 0; i < byte_masks::kChunkBytes; ++i) {
+        if (bytes[i] == byte) truth |= 1u << i;
+      }
+      ASSERT_EQ(chunk.Matches(byte), truth) << "round " << round << ", byte " << sought;
+      ASSERT_EQ(portable.Matches(byte), truth) << "round " << round << ", byte " << sought;
+    }
+  }
+}
+
+}  // namespace
