@@ -35,6 +35,16 @@ class PortableChunk {
     return mask;
   }
 
+  // Bit i set when byte i has a code from `low` to `high`, both below 127.
+  std::uint32_t InRange(unsigned char low, unsigned char high) const {
+    std::uint32_t mask = 0;
+    for (std::size_t i = 0; i < kChunkBytes; ++i) {
+      const auto code = static_cast<unsigned char>(bytes_[i]);
+      mask |= static_cast<std::uint32_t>(code >= low && code <= high) << i;
+    }
+    return mask;
+  }
+
  private:
   std::array<char, kChunkBytes> bytes_;
 };
@@ -49,6 +59,14 @@ class VectorChunk {
   std::uint32_t Matches(char byte) const {
     return static_cast<std::uint32_t>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(bytes_, _mm_set1_epi8(byte))));
+  }
+
+  // The compares are of signed bytes: a code from 128 up is negative, below
+  // any `low`, so it is out as it should be.
+  std::uint32_t InRange(unsigned char low, unsigned char high) const {
+    const __m128i atLeastLow = _mm_cmpgt_epi8(bytes_, _mm_set1_epi8(static_cast<char>(low - 1)));
+    const __m128i atMostHigh = _mm_cmplt_epi8(bytes_, _mm_set1_epi8(static_cast<char>(high + 1)));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(atLeastLow, atMostHigh)));
   }
 
  private:
