@@ -1,6 +1,7 @@
 #include "textfile/input_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -32,11 +33,23 @@ const char* FindLineEnd(const char* start, const char* stop, bool afterLineFeed)
   return nullptr;
 }
 
+// std::popcount, where the processor may lack a bit count instruction (as the
+// first x86-64 processors do), becomes a library call that costs more than
+// these few shifts and adds.
+std::uint64_t CountSetBits(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555;
+  bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return (bits * 0x0101010101010101) >> 56;
+}
+
 }  // namespace
 
 InputFile::InputFile(FileSystem& fileSystem, std::size_t blockSize)
     : fileSystem_(fileSystem), blockSize_(blockSize), dataEnded_(blockSize == 0) {
-  if (blockSize_ != 0) buffer_ = std::make_unique_for_overwrite<char[]>(blockSize_);
+  // Value-initialized once, so that the bytes past the data that a window or
+  // a caller's chunk reads are never undefined.
+  if (blockSize_ != 0) buffer_ = std::make_unique<char[]>(blockSize_ + kLineViewSlack);
 }
 
 void InputFile::Attach(OwnedHandle handle, FailPlace where) {
@@ -47,6 +60,7 @@ void InputFile::Attach(OwnedHandle handle, FailPlace where) {
 bool InputFile::RefillBlock(FailPlace where) {
   if (dataEnded_) return false;
   stop_request::ThrowIfTerminationRequested();
+  if (viewsDue_) viewsDue_();
   const SystemResult read =
       RetryInterrupted([&] { return fileSystem_.Read(handle_.Get(), buffer_.get(), blockSize_); });
   if (read.Failed()) RaiseRunTimeError(ErrorNumberForFailure(read.failure), where);
@@ -78,13 +92,59 @@ void InputFile::ReadLine(Text& line, FailPlace where) {
 std::uint64_t InputFile::CountLines(FailPlace endTestWhere, FailPlace readWhere) {
   std::uint64_t count = 0;
   while (!AtEnd(endTestWhere)) {
+    if (const std::uint64_t common = CountCommonLines(readWhere)) {
+      count += common;
+      continue;
+    }
     if (!LineInsideBlock()) GatherLine(readWhere);
     ++count;
   }
   return count;
 }
 
+// In the common form every CR ends a line, so the lines are counted by
+// counting CRs. The form holds while no CR follows an LF (such a CR may be an
+// ordinary byte of its line) and no line is longer than 255 bytes: a longer
+// one would hold three whole windows without a CR, since every run of 255
+// bytes holds three whole windows. A line of at most 255 bytes takes the CR
+// after it, as its last byte is no LF, and LFs make no CR ordinary as long as
+// no CR follows one, whether they are dropped or bytes of the next line. A
+// window not plainly in that form ends the count before it; so does the end
+// of the block's data, which no window passes.
+std::uint64_t InputFile::CountCommonLines(FailPlace where) {
+  // A CR first in the piece after one that ended on an LF is an ordinary byte.
+  if (pieceEndedOnLineFeed_) return 0;
+  const char* const block = buffer_.get();
+  std::uint64_t count = 0;
+  std::size_t lastCounted = 0;       // the window of the last CR counted
+  std::uint64_t lastCountedCrs = 0;  // the CRs of that window
+  int windowsWithoutCr = 0;          // in a row, up to the current window
+  std::uint64_t lineFeedBefore = 0;  // 1 when the byte before the window is an LF
+  for (std::size_t window = next_; end_ - window >= kWindowBytes; window += kWindowBytes) {
+    const Window bytes(block + window);
+    const std::uint64_t carriageReturns = bytes.Matches(kCarriageReturn);
+    const std::uint64_t lineFeeds = bytes.Matches(kLineFeed);
+    if ((carriageReturns & (lineFeeds << 1 | lineFeedBefore)) != 0) break;
+    lineFeedBefore = lineFeeds >> (kWindowBytes - 1);
+    if (carriageReturns == 0) {
+      if (++windowsWithoutCr == 3) break;
+      continue;
+    }
+    windowsWithoutCr = 0;
+    count += CountSetBits(carriageReturns);
+    lastCounted = window;
+    lastCountedCrs = carriageReturns;
+  }
+  if (count == 0) return 0;
+  // Just after the last CR counted: its LFs go as a line read would drop them,
+  // reading the next block at `where` when they reach the end of this one.
+  next_ = lastCounted + kWindowBytes - static_cast<std::size_t>(std::countl_zero(lastCountedCrs));
+  DropLineFeeds(where);
+  return count;
+}
+
 std::string_view InputFile::GatherLine(FailPlace where) {
+  if (viewsDue_) viewsDue_();  // the line that came last may lie in gathered_
   std::size_t length = 0;
   const bool continuesAfterLineFeed = std::exchange(pieceEndedOnLineFeed_, false);
 

@@ -5,19 +5,27 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "console/run_time_error.h"
 #include "numtext/text.h"
+#include "textfile/byte_masks.h"
 #include "textfile/file_system.h"
 #include "textfile/owned_handle.h"
 
 inline constexpr std::size_t kMaxLineLength = 255;  // the longest Text one read gives
+
+// Every view NextLine gives is followed in memory by at least this many
+// readable, initialized bytes of unspecified value, so a scanner may load
+// whole 16-byte chunks past a line's end and mask away the bits beyond it.
+inline constexpr std::size_t kLineViewSlack = 64;
 
 class InputFile {
  public:
@@ -37,6 +45,7 @@ class InputFile {
   // that stays valid until the next call on this file. A line longer than
   // that comes in 255-byte pieces read exactly as the whole line would be,
   // and a line end that directly follows a full piece belongs to that piece.
+  // The view is followed by kLineViewSlack readable bytes.
   // Errors 62 (nothing left) and the mapped read failures.
   std::string_view NextLine(FailPlace where) {
     if (const std::optional<std::string_view> line = LineInsideBlock()) return *line;
@@ -52,6 +61,12 @@ class InputFile {
   // endTestWhere, the reading of a line at readWhere; errors as AtEnd and
   // NextLine.
   std::uint64_t CountLines(FailPlace endTestWhere, FailPlace readWhere);
+
+  // From now on the views NextLine gives stay valid past the next call:
+  // `due`, which must raise nothing, is called right before the room they
+  // lie in is used again (a block read, or a line gathered into gathered_),
+  // and until then each of them stays valid. Closing ends them without a call.
+  void KeepLineViews(std::function<void()> due) { viewsDue_ = std::move(due); }
 
   // True when nothing is left before the end; consumes nothing. Asks the
   // system for a block only when the buffered one is used up.
@@ -78,19 +93,59 @@ class InputFile {
     const std::size_t left = end_ - next_;
     if (left == 0) return std::nullopt;  // the null device has no buffer at all
     const char* const start = buffer_.get() + next_;
-    const void* found = std::memchr(start, '\r', std::min(left, kMaxLineLength));
-    if (found == nullptr) return std::nullopt;
-    const char* const lineEnd = static_cast<const char*>(found);
-    if (lineEnd == start ? pieceEndedOnLineFeed_ : lineEnd[-1] == '\n') return std::nullopt;
-    const char* const blockEnd = start + left;
+    const std::size_t reach = std::min(left, kMaxLineLength);
+    // A window may reach up to 63 bytes past the block's data, into the
+    // buffer's slack; a CR found at or past `reach`, or none, declines.
+    std::size_t length = 0;
+    std::uint64_t carriageReturns;
+    while ((carriageReturns = Window(start + length).Matches('\r')) == 0) {
+      length += kWindowBytes;
+      if (length >= reach) return std::nullopt;
+    }
+    length += static_cast<std::size_t>(std::countr_zero(carriageReturns));
+    if (length >= reach) return std::nullopt;
+    const char* const lineEnd = start + length;
+    if (length == 0 ? pieceEndedOnLineFeed_ : lineEnd[-1] == '\n') return std::nullopt;
+    // The LFs stop at the latest in the slack, which no block read writes and
+    // which so keeps the zeros it was made with.
     const char* following = lineEnd + 1;
-    while (following != blockEnd && *following == '\n') ++following;
-    if (following == blockEnd) return std::nullopt;
+    while (*following == '\n') ++following;
+    if (following >= start + left) return std::nullopt;
 
     pieceEndedOnLineFeed_ = false;
     next_ = static_cast<std::size_t>(following - buffer_.get());
-    return std::string_view(start, static_cast<std::size_t>(lineEnd - start));
+    return std::string_view(start, length);
   }
+
+  // kWindowBytes bytes, loaded once and compared as chunks: bit i of a mask
+  // is byte i.
+  static constexpr std::size_t kWindowBytes = 64;
+  class Window {
+   public:
+    explicit Window(const char* bytes)
+        : chunks_{byte_masks::Chunk(bytes), byte_masks::Chunk(bytes + 16),
+                  byte_masks::Chunk(bytes + 32), byte_masks::Chunk(bytes + 48)} {}
+
+    // Bit i set when byte i equals `byte`.
+    std::uint64_t Matches(char byte) const {
+      return std::uint64_t{chunks_[0].Matches(byte)} |
+             std::uint64_t{chunks_[1].Matches(byte)} << 16 |
+             std::uint64_t{chunks_[2].Matches(byte)} << 32 |
+             std::uint64_t{chunks_[3].Matches(byte)} << 48;
+    }
+
+   private:
+    static_assert(byte_masks::kChunkBytes * 4 == kWindowBytes);
+    byte_masks::Chunk chunks_[4];
+  };
+  static_assert(kWindowBytes - 1 <= kLineViewSlack, "a window past the data stays in the slack");
+
+  // Counts the lines from next_ on whose CRs lie in the current block in the
+  // common form, where every CR ends a line, and moves past them and the LFs
+  // after them (reading a block at `where` when those LFs reach its end).
+  // Gives 0 and takes nothing where the form is in doubt: the exact path
+  // then reads the next line.
+  std::uint64_t CountCommonLines(FailPlace where);
   // Any line, gathered byte run by byte run into gathered_ across as many
   // blocks as it needs. The rules of every line are decided here.
   std::string_view GatherLine(FailPlace where);
@@ -101,11 +156,12 @@ class InputFile {
 
   FileSystem& fileSystem_;
   OwnedHandle handle_;
-  std::unique_ptr<char[]> buffer_;  // the current block, blockSize_ bytes
+  std::unique_ptr<char[]> buffer_;  // the current block, blockSize_ bytes and kLineViewSlack
   std::size_t blockSize_;
   std::size_t next_ = 0;               // index of the next unread byte in buffer_
   std::size_t end_ = 0;                // bytes of the current block before the end of the data
   bool dataEnded_;                     // no block follows the current one
   bool pieceEndedOnLineFeed_ = false;  // a full piece went out, its last byte an LF
-  char gathered_[kMaxLineLength];      // a line that did not lie inside one block
+  std::function<void()> viewsDue_;     // told before the room of kept views is reused
+  char gathered_[kMaxLineLength + kLineViewSlack] = {};  // a line not inside one block
 };
