@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "textfile/device_names.h"
@@ -239,6 +240,18 @@ void FileTable::ReadTextLine(FileNumber number, Text& line, FailPlace where) {
 
 std::string_view FileTable::ReadTextLineView(FileNumber number, FailPlace where) {
   return impl_->InputOf(number, where).NextLine(where);
+}
+
+std::optional<std::string_view> FileTable::ReadTextLineViewUnlessAtEnd(FileNumber number,
+                                                                       FailPlace endTestWhere,
+                                                                       FailPlace readWhere) {
+  InputFile& input = impl_->InputOf(number, endTestWhere);
+  if (input.AtEnd(endTestWhere)) return std::nullopt;
+  return input.NextLine(readWhere);
+}
+
+void FileTable::KeepLineViews(FileNumber number, std::function<void()> due, FailPlace where) {
+  impl_->InputOf(number, where).KeepLineViews(std::move(due));
 }
 
 std::uint64_t FileTable::CountTextLines(FileNumber number, FailPlace endTestWhere,

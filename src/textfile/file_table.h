@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -55,6 +56,19 @@ class FileTable {
   // stays valid until the next call for this number (a read, the end test or
   // closing). Errors 54, 62 and the mapped read failures.
   std::string_view ReadTextLineView(FileNumber number, FailPlace where);
+  // AtEndOfFile at endTestWhere, then, when something is left, the view of
+  // ReadTextLineView at readWhere; nothing at the end. One call for the two
+  // steps of a copy loop.
+  std::optional<std::string_view> ReadTextLineViewUnlessAtEnd(FileNumber number,
+                                                              FailPlace endTestWhere,
+                                                              FailPlace readWhere);
+  // From now on the views ReadTextLineView gives for this number stay valid
+  // past the next call: `due` is called, and must raise nothing, right before
+  // the room of the views given so far is used again (for the next block of
+  // the file, or for a line gathered from more than one block), and until
+  // then every one of them stays valid. Closing ends them without a call.
+  // Error 54.
+  void KeepLineViews(FileNumber number, std::function<void()> due, FailPlace where);
   // Reads every line left, as ReadTextLine after AtEndOfFile would one after
   // another, and gives how many there were; a failing end test is raised at
   // endTestWhere, a failing read at readWhere. Errors as those two.

@@ -68,10 +68,16 @@ class OutputFile {
       return;
     }
     // The whole line fits the buffer, so neither write would have flushed.
-    Append(head);
-    Append(rest);
-    buffer_[used_++] = kLineEnd[0];
-    buffer_[used_++] = kLineEnd[1];
+    // Built through a local pointer: the byte stores could otherwise alias
+    // used_ and the buffer's pointer, which would be loaded again after each.
+    char* next = buffer_.get() + used_;
+    if (!head.empty()) std::memcpy(next, head.data(), head.size());
+    next += head.size();
+    if (!rest.empty()) std::memcpy(next, rest.data(), rest.size());
+    next += rest.size();
+    next[0] = kLineEnd[0];
+    next[1] = kLineEnd[1];
+    used_ += length;
     NoteLineEnd();
   }
 
