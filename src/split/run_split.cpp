@@ -42,20 +42,28 @@ Number PlusOneForEach(Number count, std::uint64_t lines) {
 }
 
 // The copy pass. Each line is looked at where the file layer read it, without
-// a copy, and is written as soon as it is built.
+// a copy, and is written as soon as it is built. Only a part's header needs
+// the program number and axis values, so the tracking of the lines is left
+// until one is due, or until the file layer is about to reuse the room of
+// the lines (it says so first), and is then done for all of them at once.
 void CopyInput(SplitRun& run) {
   SplitState& state = run.state;
   FileTable& files = run.files;
-  while (!files.AtEndOfFile(kInputFile, fail_place::kCopyEndTest)) {
-    state.currentLine = files.ReadTextLineView(kInputFile, fail_place::kCopyRead);
-    ScanProgramNumber(state);
-    ScanAxisWords(state);
+  files.KeepLineViews(kInputFile, [&state] { CatchUpTracking(state); },
+                      fail_place::kCopyInputOpen);
+  while (const std::optional<std::string_view> line = files.ReadTextLineViewUnlessAtEnd(
+             kInputFile, fail_place::kCopyEndTest, fail_place::kCopyRead)) {
+    state.currentLine = *line;
+    TrackLater(state);
     RenumberBlock(state);
     files.WriteLine(kPartFile, state.outputLine.numberWord, state.outputLine.rest,
                     fail_place::kCopyLine.text, fail_place::kCopyLine.end);
     state.blockNumber = PlusOne(state.blockNumber, fail_place::kBlockNumberStore);
     state.linesCopied = PlusOne(state.linesCopied, fail_place::kLinesCopiedStore);
-    if (state.maxBlock < state.blockNumber) StartNextPart(run);
+    if (state.maxBlock < state.blockNumber) {
+      CatchUpTracking(state);
+      StartNextPart(run);
+    }
   }
 }
 

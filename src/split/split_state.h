@@ -43,6 +43,9 @@ struct OutputLine {
   std::int32_t numberOfWord = 0;
 };
 
+// Lines whose tracking may be left for later, at most.
+inline constexpr std::size_t kMaxUntrackedLines = 1024;
+
 // File numbers of the run: the input, and the part being written.
 inline constexpr std::int16_t kInputFile = 1;
 inline constexpr std::int16_t kPartFile = 2;
@@ -74,4 +77,9 @@ struct SplitState {
   std::string_view currentLine;
   std::string_view blockRest;                 // what follows the stripped N word: a part of currentLine
   OutputLine outputLine;                      // the line written for currentLine
+  // Lines copied whose program number and axis values are still to be taken
+  // (oldest first, untrackedLineCount of them): views of the lines where the
+  // file layer read them, which it keeps until it says they are due.
+  std::array<std::string_view, kMaxUntrackedLines> untrackedLines;
+  std::size_t untrackedLineCount = 0;
 };

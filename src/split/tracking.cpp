@@ -1,6 +1,8 @@
 #include "split/tracking.h"
 
 #include <cstring>
+#include <ranges>
+#include <span>
 #include <string_view>
 
 #include "numtext/number_conversions.h"
@@ -23,18 +25,41 @@ std::size_t FindFirst(std::string_view line, char letter) {
                           : static_cast<std::size_t>(static_cast<const char*>(found) - line.data());
 }
 
+// Whether `line` sets the program number: it holds a "%".
+bool SetsProgramNumber(std::string_view line) {
+  return FindFirst(line, '%') != std::string_view::npos;
+}
+
+// The program number set by a line that holds a "%": the value of the up to
+// seven digits right after its first "%".
+Number ProgramNumberOf(std::string_view line) {
+  // A "%" at the very end of the line (a bare "%" line opens and closes many
+  // ISO programs) has no digits after it, like a "%" before any other byte.
+  const std::string_view after = line.substr(FindFirst(line, '%') + 1);
+  const std::size_t digits = LeadingRunLength(after, '0', '9', kMaxProgramDigits);
+  return StoreNumber(TextToNumber(after.substr(0, digits)).value, fail_place::kProgramNumberStore);
+}
+
+// The value text `line` holds at the letter at letterIndex: the run of up to
+// nine value bytes right after it, empty when none follows.
+std::string_view AxisValueAt(std::string_view line, std::size_t letterIndex) {
+  const std::string_view value = line.substr(letterIndex + 1);
+  return value.substr(
+      0, LeadingRunLength(value, kFirstValueByte, kLastValueByte, kMaxAxisValueBytes));
+}
+
+// The value text `line` sets for `axis`: the one at the first letter of the
+// axis; empty when the line sets none.
+std::string_view AxisValueOf(std::string_view line, std::size_t axis) {
+  const std::size_t letterIndex = FindFirst(line, axisLetters[axis]);
+  if (letterIndex == std::string_view::npos) return {};
+  return AxisValueAt(line, letterIndex);
+}
+
 }  // namespace
 
 void ScanProgramNumber(SplitState& state) {
-  const std::string_view line = state.currentLine;
-  const std::size_t percent = FindFirst(line, '%');
-  if (percent == std::string_view::npos) return;
-  // A "%" at the very end of the line (a bare "%" line opens and closes many
-  // ISO programs) has no digits after it, like a "%" before any other byte.
-  const std::string_view after = line.substr(percent + 1);
-  const std::size_t digits = LeadingRunLength(after, '0', '9', kMaxProgramDigits);
-  state.programNumber =
-      StoreNumber(TextToNumber(after.substr(0, digits)).value, fail_place::kProgramNumberStore);
+  if (SetsProgramNumber(state.currentLine)) state.programNumber = ProgramNumberOf(state.currentLine);
 }
 
 void ScanAxisWords(SplitState& state) {
@@ -45,9 +70,32 @@ void ScanAxisWords(SplitState& state) {
 }
 
 void ReadAxisValue(SplitState& state, std::size_t axis, std::size_t letterIndex) {
-  const std::string_view value = state.currentLine.substr(letterIndex + 1);
-  const std::size_t length =
-      LeadingRunLength(value, kFirstValueByte, kLastValueByte, kMaxAxisValueBytes);
-  if (length == 0) return;
-  state.axisText[axis].AssignPrefix(value, length);
+  const std::string_view value = AxisValueAt(state.currentLine, letterIndex);
+  if (!value.empty()) state.axisText[axis] = value;
+}
+
+// Tracking every line in turn leaves each field as the last line that sets
+// it set it, so the lines are looked at from the last one back, and for each
+// field only as far as the last line that sets it: mostly the last line or
+// two for the axes.
+void CatchUpTracking(SplitState& state) {
+  const std::span<const std::string_view> lines(state.untrackedLines.data(),
+                                                 state.untrackedLineCount);
+  state.untrackedLineCount = 0;
+  const auto lastFirst = lines | std::views::reverse;
+  for (const std::string_view line : lastFirst) {
+    if (SetsProgramNumber(line)) {
+      state.programNumber = ProgramNumberOf(line);
+      break;
+    }
+  }
+  for (std::size_t axis = 0; axis < kAxisCount; ++axis) {
+    for (const std::string_view line : lastFirst) {
+      const std::string_view value = AxisValueOf(line, axis);
+      if (!value.empty()) {
+        state.axisText[axis] = value;
+        break;
+      }
+    }
+  }
 }

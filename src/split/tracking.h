@@ -22,3 +22,18 @@ void ScanAxisWords(SplitState& state);
 // (+ , - . / or a digit), sets axisText[axis] to the run of up to nine value
 // bytes that starts there, unchanged; otherwise leaves it as it was.
 void ReadAxisValue(SplitState& state, std::size_t axis, std::size_t letterIndex);
+
+// Sets programNumber and axisText as ScanProgramNumber and ScanAxisWords run
+// on every line left by TrackLater, in the order they came, would have set
+// them, and forgets those lines. Raises no error.
+void CatchUpTracking(SplitState& state);
+
+// Leaves the tracking of currentLine (ScanProgramNumber, then ScanAxisWords)
+// for CatchUpTracking to do; the view of the line must stay valid until then.
+// With every place for such lines taken, catches up first. Raises no error.
+// Inline, as the copy loop runs it for every line it has just stored in
+// currentLine.
+inline void TrackLater(SplitState& state) {
+  if (state.untrackedLineCount == state.untrackedLines.size()) CatchUpTracking(state);
+  state.untrackedLines[state.untrackedLineCount++] = state.currentLine;
+}

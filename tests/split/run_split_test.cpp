@@ -248,6 +248,60 @@ TEST_F(RunSplitTest, InputThatIsALaterPartIsNeverEmptied) {
             CrLfLines({"%7", "G90", "N1T1M6", "N2S500M3", "N3X1.Y2.Z3.", "N4G00Z50.", "N5M02"}));
 }
 
+// The header of part 2 takes its axis values and program number from the
+// last lines that set them, however far back: here from lines that lie in an
+// earlier block of the input than the part change (blocks are 64 KiB), from
+// lines long enough to come in 255-byte pieces, and from a line whose CR
+// follows an LF, which the file layer gathers rather than handing out in
+// place.
+TEST_F(RunSplitTest, HeaderTakesTheValuesOfLinesReadBlocksBefore) {
+  const struct {
+    const char* what;
+    Lines lastSetters;  // the lines that set the header's values, last
+    std::string programLine, planeLine, zLines[2];
+  } rows[] = {
+      {"lines of an earlier block",
+       {"%77", "N1X12.5Y-3.Z-7.", "N2G01X14.5"},
+       "%78",
+       "N5G00X14.5Y-3.",
+       {"N6G01Z13F200", "N7Z-7.F100"}},
+      {"a line in 255-byte pieces",
+       {"%9", "N1X1.Y2.Z3." + std::string(300, 'G') + "X7.Y8.Z9."},
+       "%10",
+       "N5G00X7.Y8.",
+       {"N6G01Z29F200", "N7Z9.F100"}},
+      {"a line with an LF before its CR",
+       {"%9", "N1X1.Y2.Z3.", "N2X4.Y5.\n"},
+       "%10",
+       "N5G00X4.Y5.",
+       {"N6G01Z23F200", "N7Z3.F100"}},
+  };
+  for (const auto& row : rows) {
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      std::filesystem::remove(entry.path());
+    }
+    Lines input = {"%1", "G90", "N10G17", "N20T1M6", "N30S900M3"};
+    input.insert(input.end(), row.lastSetters.begin(), row.lastSetters.end());
+    // Lines that set nothing, with the part change after them: more than two
+    // blocks of them, long enough that the lines the run may leave for later
+    // fill more than a block.
+    const std::string comment(65536 / kMaxUntrackedLines + 8, 'D');
+    for (int k = 0; k < 12000; ++k) input.push_back("N" + std::to_string(k) + "G04(" + comment + ")");
+    WriteFileBytes("PROG.NC", CrLfLines(input));
+
+    const RunOutcome outcome = RunWithEntries("PROG.NC", "12005");
+    ASSERT_FALSE(outcome.errorNumber.has_value()) << row.what;
+    const std::string part2 = ReadFileBytes("NUM_____.2--");
+    EXPECT_EQ(part2.substr(0, CrLfLines({"START", row.programLine}).size()),
+              CrLfLines({"START", row.programLine}))
+        << row.what;
+    const std::string plane =
+        CrLfLines({"N4G00X0.Y0.", row.planeLine, row.zLines[0], row.zLines[1]});
+    EXPECT_NE(part2.find(plane), std::string::npos) << row.what << ": part 2 begins\n"
+                                                    << part2.substr(0, 200);
+  }
+}
+
 // The pre-scan's count is a single-precision Number moved on by one for
 // every line: exact up to 2^24, where one more line no longer changes it.
 TEST_F(RunSplitTest, PreScanCountStaysAt2To24) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,102 @@ TEST(ReadAxisValue, ReadsOnlyAtTheGivenLetter) {
   EXPECT_EQ(state.axisText[1], "2.");
   ReadAxisValue(state, 1, 5);  // the last byte: nothing after it
   EXPECT_EQ(state.axisText[1], "2.");
+}
+
+// The state after tracking `lines` one by one as they come, the way the
+// per-line routines do.
+SplitState TrackedLineByLine(const std::vector<std::string>& lines) {
+  SplitState state;
+  state.programNumber = 5;
+  state.axisText = {"1.", "2.", "3."};
+  for (const std::string& line : lines) {
+    state.currentLine = line;
+    ScanProgramNumber(state);
+    ScanAxisWords(state);
+  }
+  return state;
+}
+
+// The same lines left for later and caught up with at the end.
+SplitState TrackedLater(const std::vector<std::string>& lines) {
+  SplitState state;
+  state.programNumber = 5;
+  state.axisText = {"1.", "2.", "3."};
+  for (const std::string& line : lines) {
+    state.currentLine = line;
+    TrackLater(state);
+  }
+  CatchUpTracking(state);
+  return state;
+}
+
+void ExpectSameTracking(const SplitState& later, const SplitState& lineByLine,
+                        const std::string& what) {
+  EXPECT_EQ(later.programNumber, lineByLine.programNumber) << what;
+  for (std::size_t axis = 0; axis < kAxisCount; ++axis) {
+    EXPECT_EQ(later.axisText[axis], lineByLine.axisText[axis].View()) << what << ", axis " << axis;
+  }
+  EXPECT_EQ(later.untrackedLineCount, 0u) << what;
+}
+
+TEST(CatchUpTracking, SetsWhatTrackingEveryLineInTurnSets) {
+  const std::vector<std::vector<std::string>> runs = {
+      {},
+      {"N10G01X5.Y6.Z7."},
+      {"N10X5.", "N20Y6.", "N30Z7."},
+      // A later letter without a value keeps the value of an earlier line.
+      {"N10X5.Y6.", "N20X Y=3", "N30G04"},
+      // Only a line's first letter counts: X5 here, not X7.
+      {"N10X1.", "N20X5X7"},
+      {"N10X1.", "N20X X7"},
+      // The last "%" decides, even one with no digits after it.
+      {"%100", "N10X1.", "%", "N20"},
+      {"%100", "N10X1.", "(50%)"},
+      {"%100", "%200", "N10"},
+  };
+  for (const auto& lines : runs) {
+    std::string what = "lines";
+    for (const std::string& line : lines) what += " \"" + line + '"';
+    ExpectSameTracking(TrackedLater(lines), TrackedLineByLine(lines), what);
+  }
+}
+
+// Runs of random lines of the bytes tracking looks at, longer than the room
+// for lines left for later, so that TrackLater also catches up on its own.
+TEST(CatchUpTracking, AgreesWithTrackingLineByLineOnRandomRuns) {
+  std::mt19937 random(11);
+  const std::string alphabet = "XYZ%N+-.,/0123456789 G";
+  std::uniform_int_distribution<std::size_t> pickByte(0, alphabet.size() - 1);
+  std::uniform_int_distribution<std::size_t> pickLength(0, 12);
+  std::uniform_int_distribution<std::size_t> pickCount(0, kMaxUntrackedLines + 50);
+  for (int run = 0; run < 40; ++run) {
+    std::vector<std::string> lines(run < 30 ? pickLength(random) : pickCount(random));
+    for (std::string& line : lines) {
+      line.resize(pickLength(random));
+      for (char& byte : line) byte = alphabet[pickByte(random)];
+    }
+    ExpectSameTracking(TrackedLater(lines), TrackedLineByLine(lines),
+                       "run " + std::to_string(run) + " of " + std::to_string(lines.size()) +
+                           " lines");
+  }
+}
+
+// The catching up is due before the room runs out, not after: the first
+// kMaxUntrackedLines lines are taken in when one more is left for later.
+TEST(TrackLater, CatchesUpWhenItsRoomIsFull) {
+  std::vector<std::string> lines(kMaxUntrackedLines, "N1G01");
+  lines.front() = "N1X9.";
+  SplitState state;
+  for (const std::string& line : lines) {
+    state.currentLine = line;
+    TrackLater(state);
+  }
+  EXPECT_EQ(state.axisText[0], "");
+  const std::string next = "N2G01";
+  state.currentLine = next;
+  TrackLater(state);
+  EXPECT_EQ(state.axisText[0], "9.");
+  EXPECT_EQ(state.untrackedLineCount, 1u);
 }
 
 }  // namespace
