@@ -51,9 +51,11 @@ void CopyInput(SplitRun& run) {
   FileTable& files = run.files;
   files.KeepLineViews(kInputFile, [&state] { CatchUpTracking(state); },
                       fail_place::kCopyInputOpen);
-  while (const std::optional<std::string_view> line = files.ReadTextLineViewUnlessAtEnd(
-             kInputFile, fail_place::kCopyEndTest, fail_place::kCopyRead)) {
-    state.currentLine = *line;
+  while (true) {
+    const LineViewOrEnd next = files.ReadTextLineViewUnlessAtEnd(
+        kInputFile, fail_place::kCopyEndTest, fail_place::kCopyRead);
+    if (next.AtEnd()) break;
+    state.currentLine = next.Line();
     TrackLater(state);
     RenumberBlock(state);
     files.WriteLine(kPartFile, state.outputLine.numberWord, state.outputLine.rest,

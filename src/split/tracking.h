@@ -32,8 +32,11 @@ void CatchUpTracking(SplitState& state);
 // for CatchUpTracking to do; the view of the line must stay valid until then.
 // With every place for such lines taken, catches up first. Raises no error.
 // Inline, as the copy loop runs it for every line it has just stored in
-// currentLine.
+// currentLine; the view is taken apart into its pointer and length, which
+// the compiler then has at hand, instead of being read back whole from the
+// two halves just stored, which would stall.
 inline void TrackLater(SplitState& state) {
   if (state.untrackedLineCount == state.untrackedLines.size()) CatchUpTracking(state);
-  state.untrackedLines[state.untrackedLineCount++] = state.currentLine;
+  state.untrackedLines[state.untrackedLineCount++] =
+      std::string_view(state.currentLine.data(), state.currentLine.size());
 }

@@ -242,12 +242,11 @@ std::string_view FileTable::ReadTextLineView(FileNumber number, FailPlace where)
   return impl_->InputOf(number, where).NextLine(where);
 }
 
-std::optional<std::string_view> FileTable::ReadTextLineViewUnlessAtEnd(FileNumber number,
-                                                                       FailPlace endTestWhere,
-                                                                       FailPlace readWhere) {
+LineViewOrEnd FileTable::ReadTextLineViewUnlessAtEnd(FileNumber number, FailPlace endTestWhere,
+                                                     FailPlace readWhere) {
   InputFile& input = impl_->InputOf(number, endTestWhere);
-  if (input.AtEnd(endTestWhere)) return std::nullopt;
-  return input.NextLine(readWhere);
+  if (input.AtEnd(endTestWhere)) return LineViewOrEnd();
+  return LineViewOrEnd(input.NextLine(readWhere));
 }
 
 void FileTable::KeepLineViews(FileNumber number, std::function<void()> due, FailPlace where) {

@@ -14,6 +14,7 @@
 // byte before the failing one in the file and nothing after it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,24 @@
 using FileNumber = std::int16_t;
 
 class FileSystem;  // the operating system's file services (textfile/file_system.h)
+
+// A line view, or the end of a file. Two words, not an optional view, so
+// that it comes back from a call in registers: a view returned through
+// memory is stored in two halves and read back whole, which stalls the copy
+// loop on every line.
+class LineViewOrEnd {
+ public:
+  LineViewOrEnd() = default;  // the end
+  // Every line view lies in a buffer, so its data is never null.
+  explicit LineViewOrEnd(std::string_view line) : data_(line.data()), size_(line.size()) {}
+
+  bool AtEnd() const { return data_ == nullptr; }
+  std::string_view Line() const { return std::string_view(data_, size_); }
+
+ private:
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
 
 class FileTable {
  public:
@@ -57,11 +76,9 @@ class FileTable {
   // closing). Errors 54, 62 and the mapped read failures.
   std::string_view ReadTextLineView(FileNumber number, FailPlace where);
   // AtEndOfFile at endTestWhere, then, when something is left, the view of
-  // ReadTextLineView at readWhere; nothing at the end. One call for the two
-  // steps of a copy loop.
-  std::optional<std::string_view> ReadTextLineViewUnlessAtEnd(FileNumber number,
-                                                              FailPlace endTestWhere,
-                                                              FailPlace readWhere);
+  // ReadTextLineView at readWhere. One call for the two steps of a copy loop.
+  LineViewOrEnd ReadTextLineViewUnlessAtEnd(FileNumber number, FailPlace endTestWhere,
+                                            FailPlace readWhere);
   // From now on the views ReadTextLineView gives for this number stay valid
   // past the next call: `due` is called, and must raise nothing, right before
   // the room of the views given so far is used again (for the next block of
