@@ -9,6 +9,7 @@
 #include "numtext/text_to_number.h"
 #include "split/byte_runs.h"
 #include "split/fail_places.h"
+#include "textfile/byte_masks.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ std::size_t FindFirst(std::string_view line, char letter) {
 }
 
 // Whether `line` sets the program number: it holds a "%".
-bool SetsProgramNumber(std::string_view line) {
-  return FindFirst(line, '%') != std::string_view::npos;
-}
+bool SetsProgramNumber(std::string_view line) { return byte_masks::Holds(line, '%'); }
 
 // The program number set by a line that holds a "%": the value of the up to
 // seven digits right after its first "%".

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -76,5 +77,23 @@ using Chunk = VectorChunk;
 #else
 using Chunk = PortableChunk;
 #endif
+
+// Whether `text` holds `byte`, reading nothing outside it: for the short
+// texts of a line, cheaper than a library search, whose set-up costs more
+// than its sixteen-byte steps. A text shorter than a chunk is copied into a
+// chunk filled up with other bytes; in a longer one the last chunk is the
+// one that ends with its last byte, overlapping the chunk before.
+inline bool Holds(std::string_view text, char byte) {
+  if (text.size() < kChunkBytes) {
+    std::array<char, kChunkBytes> chunk;
+    chunk.fill(static_cast<char>(~byte));
+    if (!text.empty()) std::memcpy(chunk.data(), text.data(), text.size());
+    return Chunk(chunk.data()).Matches(byte) != 0;
+  }
+  for (std::size_t from = 0; from + kChunkBytes < text.size(); from += kChunkBytes) {
+    if (Chunk(text.data() + from).Matches(byte) != 0) return true;
+  }
+  return Chunk(text.data() + text.size() - kChunkBytes).Matches(byte) != 0;
+}
 
 }  // namespace byte_masks

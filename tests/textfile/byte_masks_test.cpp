@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -79,6 +82,25 @@ TEST(ByteMasks, VectorAndPortableChunksAgree) {
       }
     }
   }
+}
+
+// Every length from 0 to 40 (short texts, whole chunks, overlapping last
+// chunks), with the byte at every place or at none, inside a longer buffer
+// whose bytes outside the text are the byte sought.
+TEST(ByteMasks, HoldsLooksAtEveryByteOfTheTextAndNoOther) {
+  for (std::size_t length = 0; length <= 40; ++length) {
+    std::string buffer(length + 2, '%');
+    const std::string_view text(buffer.data() + 1, length);
+    std::fill(buffer.begin() + 1, buffer.begin() + 1 + static_cast<std::ptrdiff_t>(length), 'G');
+    EXPECT_FALSE(byte_masks::Holds(text, '%')) << "length " << length;
+    for (std::size_t place = 0; place < length; ++place) {
+      buffer[1 + place] = '%';
+      EXPECT_TRUE(byte_masks::Holds(text, '%')) << "length " << length << ", place " << place;
+      buffer[1 + place] = 'G';
+    }
+  }
+  EXPECT_FALSE(byte_masks::Holds("", '\xFF'));
+  EXPECT_TRUE(byte_masks::Holds("\xFF", '\xFF'));
 }
 
 }  // namespace
