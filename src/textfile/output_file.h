@@ -16,6 +16,7 @@
 #include "console/run_time_error.h"
 #include "textfile/file_system.h"
 #include "textfile/owned_handle.h"
+#include "textfile/short_copy.h"
 
 class OutputFile {
  public:
@@ -71,9 +72,9 @@ class OutputFile {
     // Built through a local pointer: the byte stores could otherwise alias
     // used_ and the buffer's pointer, which would be loaded again after each.
     char* next = buffer_.get() + used_;
-    if (!head.empty()) std::memcpy(next, head.data(), head.size());
+    short_copy::Copy(next, head.data(), head.size());
     next += head.size();
-    if (!rest.empty()) std::memcpy(next, rest.data(), rest.size());
+    short_copy::Copy(next, rest.data(), rest.size());
     next += rest.size();
     next[0] = kLineEnd[0];
     next[1] = kLineEnd[1];

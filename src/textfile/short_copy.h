@@ -1,0 +1,43 @@
+// A copy of the few bytes of a line piece, inline. The pieces the copy loop
+// writes are mostly 4 to 40 bytes long; for those a library call costs more
+// in its set-up than in its copying. Every byte read and written lies inside
+// the source and the destination: the bytes are moved as two overlapping
+// words of the largest width the length allows, or in sixteen-byte steps.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace short_copy {
+
+// Moves bytes [from, from + width) and [from + count - width, from + count)
+// of `source` to the same places of `target`; the two may overlap.
+template <std::size_t Width>
+inline void CopyEnds(char* target, const char* source, std::size_t count) {
+  char head[Width];
+  char tail[Width];
+  std::memcpy(head, source, Width);
+  std::memcpy(tail, source + count - Width, Width);
+  std::memcpy(target, head, Width);
+  std::memcpy(target + count - Width, tail, Width);
+}
+
+// Copies `count` bytes from `source` to `target`, which do not overlap.
+inline void Copy(char* target, const char* source, std::size_t count) {
+  if (count >= 16) {
+    std::size_t done = 0;
+    for (; done + 16 < count; done += 16) std::memcpy(target + done, source + done, 16);
+    std::memcpy(target + count - 16, source + count - 16, 16);
+  } else if (count >= 8) {
+    CopyEnds<8>(target, source, count);
+  } else if (count >= 4) {
+    CopyEnds<4>(target, source, count);
+  } else if (count != 0) {
+    target[0] = source[0];
+    target[count / 2] = source[count / 2];
+    target[count - 1] = source[count - 1];
+  }
+}
+
+}  // namespace short_copy

@@ -1,0 +1,23 @@
+#include "textfile/short_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+namespace {
+
+// Every length up to several sixteen-byte steps, between guard bytes that
+// must stay as they were: each length takes another branch or another
+// overlap of the words moved.
+TEST(ShortCopy, CopiesEveryByteOfEveryLengthAndNoOther) {
+  for (std::size_t count = 0; count <= 70; ++count) {
+    std::string source(count + 2, '<');
+    for (std::size_t i = 0; i < count; ++i) source[1 + i] = static_cast<char>('A' + i % 50);
+    std::string target(count + 2, '#');
+    short_copy::Copy(target.data() + 1, source.data() + 1, count);
+    EXPECT_EQ(target, "#" + source.substr(1, count) + "#") << count << " bytes";
+  }
+}
+
+}  // namespace
