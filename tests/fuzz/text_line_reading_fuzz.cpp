@@ -16,7 +16,10 @@
 //   a read after that is error 62;
 // - the same file open under a second number at the same time, read with
 //   ReadTextLineView in step, gives the same lines, and CountTextLines under
-//   a third number counts them.
+//   a third number counts them;
+// - read with small blocks, so that block boundaries fall inside the lines,
+//   the views give the same lines, each with kLineViewSlack readable bytes
+//   after it, and the count after any of the first lines finds the rest.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -24,9 +27,13 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "scratch_folder.h"
+#include "textfile/file_system.h"
 #include "textfile/file_table.h"
+#include "textfile/input_file.h"
+#include "textfile/owned_handle.h"
 
 namespace {
 
@@ -90,6 +97,40 @@ bool AtEnd(FileTable& files, std::string_view data, std::size_t lineIndex) {
   return first;
 }
 
+// The file "IN" read straight through the line rules with blocks of
+// `blockSize` bytes.
+struct SmallBlockInput {
+  explicit SmallBlockInput(std::size_t blockSize) : input(RealFileSystem(), blockSize) {
+    const SystemResult opened = RealFileSystem().OpenForReading("IN");
+    if (opened.Failed()) std::abort();
+    input.Attach(OwnedHandle(RealFileSystem(), static_cast<FileHandle>(opened.value)), kPlace);
+  }
+  InputFile input;
+};
+
+void CheckSmallBlocks(std::string_view file, const std::vector<std::string>& lines) {
+  for (const std::size_t blockSize : {1, 7, 64, 65, 200}) {
+    SmallBlockInput viewed(blockSize);
+    std::size_t lineIndex = 0;
+    while (!viewed.input.AtEnd(kPlace)) {
+      const std::string_view view = viewed.input.NextLine(kPlace);
+      const std::string withSlack(view.data(), view.size() + kLineViewSlack);  // read by ASan
+      if (lineIndex >= lines.size() || withSlack.substr(0, view.size()) != lines[lineIndex]) {
+        Fail(file, lineIndex, view, "a view read with small blocks differs");
+      }
+      ++lineIndex;
+    }
+    if (lineIndex != lines.size()) Fail(file, lineIndex, "", "small blocks give fewer lines");
+    for (std::size_t before = 0; before <= std::min<std::size_t>(lines.size(), 6); ++before) {
+      SmallBlockInput counted(blockSize);
+      for (std::size_t i = 0; i < before; ++i) counted.input.NextLine(kPlace);
+      if (counted.input.CountLines(kPlace, kPlace) != lines.size() - before) {
+        Fail(file, before, "", "CountLines with small blocks counts otherwise than the lines read");
+      }
+    }
+  }
+}
+
 void CheckReading(std::string_view file) {
   const std::string_view data = file.substr(0, file.find(kEndOfText));
   FileTable files;
@@ -101,10 +142,12 @@ void CheckReading(std::string_view file) {
   std::size_t lineIndex = 0;
   Text line;
   Text previous;
+  std::vector<std::string> lines;
   while (!AtEnd(files, file, lineIndex)) {
     if (lineIndex > data.size()) Fail(file, lineIndex, "", "more lines than bytes: reading does not advance");
     previous = line;
     files.ReadTextLine(kInput, line, kPlace);
+    lines.push_back(line);
     if (line.size() > kMaxLine) Fail(file, lineIndex, line, "a line longer than 255 bytes");
     if (!CrsAreCollectable(line, previous)) Fail(file, lineIndex, line, "a line holds a CR that ends a line");
     std::set<std::size_t> next;
@@ -123,6 +166,7 @@ void CheckReading(std::string_view file) {
     Fail(file, lineIndex, "", "CountTextLines counts otherwise than the lines read");
   }
   if (!starts.contains(data.size())) Fail(file, lineIndex, "", "AtEndOfFile true before the file's end");
+  CheckSmallBlocks(file, lines);
   try {
     files.ReadTextLine(kInput, line, kPlace);
   } catch (const RunTimeError& failure) {
