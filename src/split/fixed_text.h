@@ -60,6 +60,8 @@ class FixedText {
 
   // The byte at `index`, below size().
   char& operator[](std::size_t index) { return bytes_[index]; }
+  // The room of the text: Capacity bytes, of which the first size() are it.
+  char* data() { return bytes_.data(); }
 
   std::string_view View() const { return std::string_view(bytes_.data(), length_); }
   operator std::string_view() const { return View(); }
@@ -71,6 +73,6 @@ class FixedText {
   }
 
  private:
-  std::array<char, Capacity> bytes_;
+  std::array<char, Capacity> bytes_{};  // set, so that the whole room may be read
   std::size_t length_ = 0;
 };

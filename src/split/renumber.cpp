@@ -1,6 +1,7 @@
 #include "split/renumber.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -47,9 +48,40 @@ std::int32_t AdvanceableNumber(Number x) {
   return static_cast<Number>(whole) == x ? whole : 0;
 }
 
+// The byte at `index` of eight bytes loaded from memory into `bytes`, as a
+// number from 0 to 255 in the low bits.
+constexpr unsigned kByteBits = 8;
+constexpr unsigned ByteShift(std::size_t index) {
+  return std::endian::native == std::endian::little
+             ? static_cast<unsigned>(index) * kByteBits
+             : static_cast<unsigned>(7 - index) * kByteBits;
+}
+
 // "N" and the digits of n become "N" and the digits of n + 1: the last digit
 // goes up by one, with every 9 before it turning 0 and carrying one on.
+//
+// A word of up to eight bytes (a number below 10^7) is moved on in a
+// register and stored back whole. The word is copied into the part right
+// after, by word-wide loads, and those can take their bytes from one store
+// directly; from bytes stored one by one they would wait until the bytes
+// reach the cache.
 void AdvanceDigits(FixedText<kMaxNumberWordBytes>& word) {
+  static_assert(kMaxNumberWordBytes >= sizeof(std::uint64_t));
+  if (word.size() <= sizeof(std::uint64_t)) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, word.data(), sizeof bytes);
+    std::size_t last = word.size() - 1;
+    constexpr std::uint64_t kByteMask = 0xFF;
+    while (last > 0 && ((bytes >> ByteShift(last)) & kByteMask) == '9') {
+      bytes = (bytes & ~(kByteMask << ByteShift(last))) | (std::uint64_t{'0'} << ByteShift(last));
+      --last;
+    }
+    if (last > 0) {  // not all nines: a digit below 9 takes the one
+      bytes += std::uint64_t{1} << ByteShift(last);
+      std::memcpy(word.data(), &bytes, sizeof bytes);
+      return;
+    }
+  }
   std::size_t last = word.size() - 1;
   while (last > 0 && word[last] == '9') word[last--] = '0';
   if (last > 0) {
