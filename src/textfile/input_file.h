@@ -8,7 +8,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -106,8 +105,8 @@ class InputFile {
     if (length >= reach) return std::nullopt;
     const char* const lineEnd = start + length;
     if (length == 0 ? pieceEndedOnLineFeed_ : lineEnd[-1] == '\n') return std::nullopt;
-    // The LFs stop at the latest in the slack, which no block read writes and
-    // which so keeps the zeros it was made with.
+    // The LFs end in the slack at the latest: no block read writes there, so
+    // it keeps the zeros it was made with.
     const char* following = lineEnd + 1;
     while (*following == '\n') ++following;
     if (following >= start + left) return std::nullopt;
