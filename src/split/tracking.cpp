@@ -1,7 +1,7 @@
 #include "split/tracking.h"
 
+#include <algorithm>
 #include <cstring>
-#include <ranges>
 #include <span>
 #include <string_view>
 
@@ -81,16 +81,11 @@ void CatchUpTracking(SplitState& state) {
   const std::span<const std::string_view> lines(state.untrackedLines.data(),
                                                  state.untrackedLineCount);
   state.untrackedLineCount = 0;
-  const auto lastFirst = lines | std::views::reverse;
-  for (const std::string_view line : lastFirst) {
-    if (SetsProgramNumber(line)) {
-      state.programNumber = ProgramNumberOf(line);
-      break;
-    }
-  }
+  const auto latestSetter = std::find_if(lines.rbegin(), lines.rend(), SetsProgramNumber);
+  if (latestSetter != lines.rend()) state.programNumber = ProgramNumberOf(*latestSetter);
   for (std::size_t axis = 0; axis < kAxisCount; ++axis) {
-    for (const std::string_view line : lastFirst) {
-      const std::string_view value = AxisValueOf(line, axis);
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+      const std::string_view value = AxisValueOf(*line, axis);
       if (!value.empty()) {
         state.axisText[axis] = value;
         break;
