@@ -10,6 +10,7 @@
 #include "split/byte_runs.h"
 #include "split/fail_places.h"
 #include "textfile/byte_masks.h"
+#include "textfile/line_view.h"
 
 namespace {
 
@@ -28,6 +29,14 @@ std::size_t FindFirst(std::string_view line, char letter) {
 
 // Whether `line` sets the program number: it holds a "%".
 bool SetsProgramNumber(std::string_view line) { return byte_masks::Holds(line, '%'); }
+
+// The same for a line view of the file layer, with its slack after it. Most
+// lines left for later are searched for a "%", as it is rare; the others
+// are left after a few lines.
+bool LineViewSetsProgramNumber(std::string_view line) {
+  static_assert(kLineViewSlack >= byte_masks::kWindowBytes - 1);
+  return byte_masks::HoldsReadingPast(line, '%');
+}
 
 // The program number set by a line that holds a "%": the value of the up to
 // seven digits right after its first "%".
@@ -81,7 +90,7 @@ void CatchUpTracking(SplitState& state) {
   const std::span<const std::string_view> lines(state.untrackedLines.data(),
                                                  state.untrackedLineCount);
   state.untrackedLineCount = 0;
-  const auto latestSetter = std::find_if(lines.rbegin(), lines.rend(), SetsProgramNumber);
+  const auto latestSetter = std::find_if(lines.rbegin(), lines.rend(), LineViewSetsProgramNumber);
   if (latestSetter != lines.rend()) state.programNumber = ProgramNumberOf(*latestSetter);
   for (std::size_t axis = 0; axis < kAxisCount; ++axis) {
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {

@@ -29,7 +29,8 @@ void ReadAxisValue(SplitState& state, std::size_t axis, std::size_t letterIndex)
 void CatchUpTracking(SplitState& state);
 
 // Leaves the tracking of currentLine (ScanProgramNumber, then ScanAxisWords)
-// for CatchUpTracking to do; the view of the line must stay valid until then.
+// for CatchUpTracking to do. currentLine must be a line view of the file
+// layer, with kLineViewSlack readable bytes after it, valid until then.
 // With every place for such lines taken, catches up first. Raises no error.
 // Inline, as the copy loop runs it for every line it has just stored in
 // currentLine; the view is taken apart into its pointer and length, which

@@ -96,4 +96,29 @@ inline bool Holds(std::string_view text, char byte) {
   return Chunk(text.data() + text.size() - kChunkBytes).Matches(byte) != 0;
 }
 
+// The bytes read at once by HoldsReadingPast.
+inline constexpr std::size_t kWindowBytes = 64;
+
+// As Holds, for a text followed in memory by at least kWindowBytes - 1
+// readable bytes (as every line view of the file layer is): the text is read
+// in whole windows of four chunks, past its end, and the bits beyond it are
+// masked away, so that a text of up to a window takes no branch on its
+// length, which would be mispredicted from one line to the next.
+inline bool HoldsReadingPast(std::string_view text, char byte) {
+  for (std::size_t from = 0;; from += kWindowBytes) {
+    const char* const window = text.data() + from;
+    const std::uint64_t matches = std::uint64_t{Chunk(window).Matches(byte)} |
+                                  std::uint64_t{Chunk(window + 16).Matches(byte)} << 16 |
+                                  std::uint64_t{Chunk(window + 32).Matches(byte)} << 32 |
+                                  std::uint64_t{Chunk(window + 48).Matches(byte)} << 48;
+    const std::size_t left = text.size() - from;
+    if (left <= kWindowBytes) {
+      const std::uint64_t inText =
+          left == kWindowBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
+      return (matches & inText) != 0;
+    }
+    if (matches != 0) return true;
+  }
+}
+
 }  // namespace byte_masks

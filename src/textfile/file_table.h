@@ -23,28 +23,11 @@
 
 #include "console/run_time_error.h"
 #include "numtext/text.h"
+#include "textfile/line_view.h"
 
 using FileNumber = std::int16_t;
 
 class FileSystem;  // the operating system's file services (textfile/file_system.h)
-
-// A line view, or the end of a file. Two words, not an optional view, so
-// that it comes back from a call in registers: a view returned through
-// memory is stored in two halves and read back whole, which stalls the copy
-// loop on every line.
-class LineViewOrEnd {
- public:
-  LineViewOrEnd() = default;  // the end
-  // Every line view lies in a buffer, so its data is never null.
-  explicit LineViewOrEnd(std::string_view line) : data_(line.data()), size_(line.size()) {}
-
-  bool AtEnd() const { return data_ == nullptr; }
-  std::string_view Line() const { return std::string_view(data_, size_); }
-
- private:
-  const char* data_ = nullptr;
-  std::size_t size_ = 0;
-};
 
 class FileTable {
  public:
@@ -73,7 +56,8 @@ class FileTable {
   void ReadTextLine(FileNumber number, Text& line, FailPlace where);
   // As ReadTextLine, without making a Text: gives a view of the line that
   // stays valid until the next call for this number (a read, the end test or
-  // closing). Errors 54, 62 and the mapped read failures.
+  // closing), followed by kLineViewSlack readable bytes. Errors 54, 62 and
+  // the mapped read failures.
   std::string_view ReadTextLineView(FileNumber number, FailPlace where);
   // AtEndOfFile at endTestWhere, then, when something is left, the view of
   // ReadTextLineView at readWhere. One call for the two steps of a copy loop.

@@ -17,14 +17,10 @@
 #include "numtext/text.h"
 #include "textfile/byte_masks.h"
 #include "textfile/file_system.h"
+#include "textfile/line_view.h"
 #include "textfile/owned_handle.h"
 
 inline constexpr std::size_t kMaxLineLength = 255;  // the longest Text one read gives
-
-// Every view NextLine gives is followed in memory by at least this many
-// readable, initialized bytes of unspecified value, so a scanner may load
-// whole 16-byte chunks past a line's end and mask away the bits beyond it.
-inline constexpr std::size_t kLineViewSlack = 64;
 
 class InputFile {
  public:

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "textfile/line_view.h"
+
 namespace {
 
 TEST(ScanProgramNumber, TakesUpToSevenDigitsAfterTheFirstPercent) {
@@ -91,13 +93,34 @@ SplitState TrackedLineByLine(const std::vector<std::string>& lines) {
   return state;
 }
 
+// Lines as the file layer hands them out: each view is followed by
+// kLineViewSlack readable bytes, here "%" bytes, which must not count.
+class LineViews {
+ public:
+  explicit LineViews(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+      rooms_.push_back(line + std::string(kLineViewSlack, '%'));
+      lengths_.push_back(line.size());
+    }
+  }
+  std::size_t size() const { return rooms_.size(); }
+  std::string_view operator[](std::size_t index) const {
+    return std::string_view(rooms_[index]).substr(0, lengths_[index]);
+  }
+
+ private:
+  std::vector<std::string> rooms_;
+  std::vector<std::size_t> lengths_;
+};
+
 // The same lines left for later and caught up with at the end.
 SplitState TrackedLater(const std::vector<std::string>& lines) {
+  const LineViews views(lines);
   SplitState state;
   state.programNumber = 5;
   state.axisText = {"1.", "2.", "3."};
-  for (const std::string& line : lines) {
-    state.currentLine = line;
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    state.currentLine = views[i];
     TrackLater(state);
   }
   CatchUpTracking(state);
@@ -158,16 +181,16 @@ TEST(CatchUpTracking, AgreesWithTrackingLineByLineOnRandomRuns) {
 // The catching up is due before the room runs out, not after: the first
 // kMaxUntrackedLines lines are taken in when one more is left for later.
 TEST(TrackLater, CatchesUpWhenItsRoomIsFull) {
-  std::vector<std::string> lines(kMaxUntrackedLines, "N1G01");
+  std::vector<std::string> lines(kMaxUntrackedLines + 1, "N1G01");
   lines.front() = "N1X9.";
+  const LineViews views(lines);
   SplitState state;
-  for (const std::string& line : lines) {
-    state.currentLine = line;
+  for (std::size_t i = 0; i < kMaxUntrackedLines; ++i) {
+    state.currentLine = views[i];
     TrackLater(state);
   }
   EXPECT_EQ(state.axisText[0], "");
-  const std::string next = "N2G01";
-  state.currentLine = next;
+  state.currentLine = views[kMaxUntrackedLines];
   TrackLater(state);
   EXPECT_EQ(state.axisText[0], "9.");
   EXPECT_EQ(state.untrackedLineCount, 1u);

@@ -103,4 +103,22 @@ TEST(ByteMasks, HoldsLooksAtEveryByteOfTheTextAndNoOther) {
   EXPECT_TRUE(byte_masks::Holds("\xFF", '\xFF'));
 }
 
+// The same for the search that reads whole windows past the text: every
+// length up to three windows, the byte at every place, and the byte sought
+// filling the readable bytes after the text, which must not count.
+TEST(ByteMasks, HoldsReadingPastCountsOnlyTheTextsOwnBytes) {
+  for (std::size_t length = 0; length <= 3 * byte_masks::kWindowBytes; ++length) {
+    std::string buffer(length + byte_masks::kWindowBytes, '%');
+    const std::string_view text(buffer.data(), length);
+    std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length), 'G');
+    EXPECT_FALSE(byte_masks::HoldsReadingPast(text, '%')) << "length " << length;
+    for (std::size_t place = 0; place < length; ++place) {
+      buffer[place] = '%';
+      EXPECT_TRUE(byte_masks::HoldsReadingPast(text, '%'))
+          << "length " << length << ", place " << place;
+      buffer[place] = 'G';
+    }
+  }
+}
+
 }  // namespace
