@@ -112,6 +112,16 @@ TEST(LineReading, ViewsAndCountsGiveTheLinesOfEveryCase) {
     EXPECT_EQ(lines, row.lines) << row.label;
     EXPECT_EQ(ErrorOf([&] { files.ReadTextLineView(1, kHere); }), 62) << row.label;
 
+    // The end test and the read in one call give the same lines, then the end.
+    files.CloseFile(1, kHere);
+    files.OpenInput(1, dir.Path("in.nc"), kHere);
+    std::vector<std::string> linesOrEnd;
+    for (LineViewOrEnd next; !(next = files.ReadTextLineViewUnlessAtEnd(1, kHere, kHere)).AtEnd();) {
+      linesOrEnd.emplace_back(next.Line());
+    }
+    EXPECT_EQ(linesOrEnd, row.lines) << row.label;
+    EXPECT_TRUE(files.ReadTextLineViewUnlessAtEnd(1, kHere, kHere).AtEnd()) << row.label;
+
     for (std::size_t before = 0; before <= row.lines.size(); ++before) {
       files.CloseFile(1, kHere);
       files.OpenInput(1, dir.Path("in.nc"), kHere);
