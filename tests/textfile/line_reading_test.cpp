@@ -8,6 +8,7 @@
 
 #include "error_of.h"
 #include "scoped_temp_dir.h"
+#include "seeded_random.h"
 #include "textfile/file_system.h"
 #include "textfile/file_table.h"
 #include "textfile/input_file.h"
@@ -180,13 +181,7 @@ class BlockInput {
 // from inside its block. Both must give the same lines, and counting them
 // the same number.
 TEST(LineReading, LinesTakenWholeFromTheBlockAreTheLinesGatheredByteByByte) {
-  std::uint64_t state = 20261222;
-  const auto next = [&state] {  // splitmix64: the same bytes on every machine
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-  };
+  SeededRandom next(20261222);  // the same bytes on every machine
   const std::string shortPieces[] = {"\r", "\n", "\r\n", "\n\r", "\r\n\n",
                                      "\r\r", "G01X5.", "N10", "A"};
   const std::string longPieces[] = {std::string(250, 'w'), std::string(255, 'v'),

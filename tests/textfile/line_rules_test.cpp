@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "seeded_random.h"
 #include "textfile/file_system.h"
 #include "textfile/input_file.h"
 #include "textfile/owned_handle.h"
@@ -223,13 +224,7 @@ TEST(LineRules, EveryPlaceOfAnOddLineEnd) {
 // Random bytes of the kinds the rules look at, from short programs of NC
 // lines to runs that pass 255 bytes, with a 0x1A now and then.
 TEST(LineRules, RandomFilesReadAsTheRulesSay) {
-  std::uint64_t state = 20261223;
-  const auto next = [&state] {  // splitmix64: the same files on every machine
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-  };
+  SeededRandom next(20261223);  // the same files on every machine
   const std::string pieces[] = {"\r",     "\n",  "\r\n", "\n\r", "\r\n\n", "\r\r",
                                 "G01X5.", "N10", "A",    "\x1A", "\0"s,    "\xFF"};
   for (int fileIndex = 0; fileIndex < 120; ++fileIndex) {
