@@ -56,12 +56,14 @@ std::string_view AxisValueAt(std::string_view line, std::size_t letterIndex) {
       0, LeadingRunLength(value, kFirstValueByte, kLastValueByte, kMaxAxisValueBytes));
 }
 
-// The value text `line` sets for `axis`: the one at the first letter of the
-// axis; empty when the line sets none.
-std::string_view AxisValueOf(std::string_view line, std::size_t axis) {
+// The index of the first letter of `axis` in `line` when a value follows
+// it there, so that the line sets the axis's text; npos otherwise.
+std::size_t SettingAxisLetter(std::string_view line, std::size_t axis) {
   const std::size_t letterIndex = FindFirst(line, axisLetters[axis]);
-  if (letterIndex == std::string_view::npos) return {};
-  return AxisValueAt(line, letterIndex);
+  if (letterIndex == std::string_view::npos || AxisValueAt(line, letterIndex).empty()) {
+    return std::string_view::npos;
+  }
+  return letterIndex;
 }
 
 }  // namespace
@@ -83,22 +85,27 @@ void ReadAxisValue(SplitState& state, std::size_t axis, std::size_t letterIndex)
 }
 
 // Tracking every line in turn leaves each field as the last line that sets
-// it set it, so the lines are looked at from the last one back, and for each
-// field only as far as the last line that sets it: mostly the last line or
-// two for the axes.
+// it set it, so only that line is tracked, by the same routine: the lines
+// are looked at from the last one back, and for each field only as far as
+// the last line that sets it (mostly the last line or two for the axes).
 void CatchUpTracking(SplitState& state) {
   const std::span<const std::string_view> lines(state.untrackedLines.data(),
                                                  state.untrackedLineCount);
   state.untrackedLineCount = 0;
-  const auto latestSetter = std::find_if(lines.rbegin(), lines.rend(), LineViewSetsProgramNumber);
-  if (latestSetter != lines.rend()) state.programNumber = ProgramNumberOf(*latestSetter);
+  const std::string_view current = state.currentLine;
+  const auto lastPercent = std::find_if(lines.rbegin(), lines.rend(), LineViewSetsProgramNumber);
+  if (lastPercent != lines.rend()) {
+    state.currentLine = *lastPercent;
+    ScanProgramNumber(state);
+  }
   for (std::size_t axis = 0; axis < kAxisCount; ++axis) {
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-      const std::string_view value = AxisValueOf(*line, axis);
-      if (!value.empty()) {
-        state.axisText[axis] = value;
-        break;
-      }
+      const std::size_t letterIndex = SettingAxisLetter(*line, axis);
+      if (letterIndex == std::string_view::npos) continue;
+      state.currentLine = *line;
+      ReadAxisValue(state, axis, letterIndex);
+      break;
     }
   }
+  state.currentLine = current;
 }

@@ -25,7 +25,7 @@ void ReadAxisValue(SplitState& state, std::size_t axis, std::size_t letterIndex)
 
 // Sets programNumber and axisText as ScanProgramNumber and ScanAxisWords run
 // on every line left by TrackLater, in the order they came, would have set
-// them, and forgets those lines. Raises no error.
+// them, and forgets those lines; currentLine is as it was. Raises no error.
 void CatchUpTracking(SplitState& state);
 
 // Leaves the tracking of currentLine (ScanProgramNumber, then ScanAxisWords)

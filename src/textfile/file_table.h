@@ -66,9 +66,9 @@ class FileTable {
   // From now on the views ReadTextLineView gives for this number stay valid
   // past the next call: `due` is called, and must raise nothing, right before
   // the room of the views given so far is used again (for the next block of
-  // the file, or for a line gathered from more than one block), and until
-  // then every one of them stays valid. Closing ends them without a call.
-  // Error 54.
+  // the file, or for a line gathered into the file's own room rather than
+  // handed out where it lies), and until then every one of them stays
+  // valid. Closing ends them without a call. Error 54.
   void KeepLineViews(FileNumber number, std::function<void()> due, FailPlace where);
   // Reads every line left, as ReadTextLine after AtEndOfFile would one after
   // another, and gives how many there were; a failing end test is raised at

@@ -194,6 +194,8 @@ TEST(TrackLater, CatchesUpWhenItsRoomIsFull) {
   TrackLater(state);
   EXPECT_EQ(state.axisText[0], "9.");
   EXPECT_EQ(state.untrackedLineCount, 1u);
+  EXPECT_EQ(state.currentLine.data(), views[kMaxUntrackedLines].data())
+      << "the line being copied is the line it was before the catching up";
 }
 
 }  // namespace
