@@ -1,7 +1,7 @@
-// Where a chosen byte stands among sixteen, as a bit mask: bit i is set when
-// byte i is that byte. Searching a line for several bytes then loads its
-// bytes once and compares them sixteen at a time, instead of scanning the
-// line once per byte sought.
+// Where a chosen byte stands among sixteen, or sixty-four, as a bit mask: bit
+// i is set when byte i is that byte. The line ends of a block and the bytes
+// of the short texts of a line are found this way, sixteen bytes to a
+// compare, with no library call and few branches on the lengths.
 //
 // With SSE2 (every x86-64 processor has it) a comparison is one instruction
 // and the mask one more; elsewhere the same masks are made byte by byte.
@@ -36,16 +36,6 @@ class PortableChunk {
     return mask;
   }
 
-  // Bit i set when byte i has a code from `low` to `high`, both below 127.
-  std::uint32_t InRange(unsigned char low, unsigned char high) const {
-    std::uint32_t mask = 0;
-    for (std::size_t i = 0; i < kChunkBytes; ++i) {
-      const auto code = static_cast<unsigned char>(bytes_[i]);
-      mask |= static_cast<std::uint32_t>(code >= low && code <= high) << i;
-    }
-    return mask;
-  }
-
  private:
   std::array<char, kChunkBytes> bytes_;
 };
@@ -60,14 +50,6 @@ class VectorChunk {
   std::uint32_t Matches(char byte) const {
     return static_cast<std::uint32_t>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(bytes_, _mm_set1_epi8(byte))));
-  }
-
-  // The compares are of signed bytes: a code from 128 up is negative, below
-  // any `low`, so it is out as it should be.
-  std::uint32_t InRange(unsigned char low, unsigned char high) const {
-    const __m128i atLeastLow = _mm_cmpgt_epi8(bytes_, _mm_set1_epi8(static_cast<char>(low - 1)));
-    const __m128i atMostHigh = _mm_cmplt_epi8(bytes_, _mm_set1_epi8(static_cast<char>(high + 1)));
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(atLeastLow, atMostHigh)));
   }
 
  private:
@@ -96,8 +78,26 @@ inline bool Holds(std::string_view text, char byte) {
   return Chunk(text.data() + text.size() - kChunkBytes).Matches(byte) != 0;
 }
 
-// The bytes read at once by HoldsReadingPast.
+// Sixty-four bytes, loaded once as four chunks; a mask of them is one
+// 64-bit word: bit i is byte i.
 inline constexpr std::size_t kWindowBytes = 64;
+class Window {
+ public:
+  // Reads bytes[0] to bytes[63].
+  explicit Window(const char* bytes)
+      : chunks_{Chunk(bytes), Chunk(bytes + 16), Chunk(bytes + 32), Chunk(bytes + 48)} {}
+
+  // Bit i set when byte i equals `byte`.
+  std::uint64_t Matches(char byte) const {
+    return std::uint64_t{chunks_[0].Matches(byte)} | std::uint64_t{chunks_[1].Matches(byte)} << 16 |
+           std::uint64_t{chunks_[2].Matches(byte)} << 32 |
+           std::uint64_t{chunks_[3].Matches(byte)} << 48;
+  }
+
+ private:
+  static_assert(kChunkBytes * 4 == kWindowBytes);
+  Chunk chunks_[4];
+};
 
 // As Holds, for a text followed in memory by at least kWindowBytes - 1
 // readable bytes (as every line view of the file layer is): the text is read
@@ -106,11 +106,7 @@ inline constexpr std::size_t kWindowBytes = 64;
 // length, which would be mispredicted from one line to the next.
 inline bool HoldsReadingPast(std::string_view text, char byte) {
   for (std::size_t from = 0;; from += kWindowBytes) {
-    const char* const window = text.data() + from;
-    const std::uint64_t matches = std::uint64_t{Chunk(window).Matches(byte)} |
-                                  std::uint64_t{Chunk(window + 16).Matches(byte)} << 16 |
-                                  std::uint64_t{Chunk(window + 32).Matches(byte)} << 32 |
-                                  std::uint64_t{Chunk(window + 48).Matches(byte)} << 48;
+    const std::uint64_t matches = Window(text.data() + from).Matches(byte);
     const std::size_t left = text.size() - from;
     if (left <= kWindowBytes) {
       const std::uint64_t inText =

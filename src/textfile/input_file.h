@@ -112,27 +112,8 @@ class InputFile {
     return std::string_view(start, length);
   }
 
-  // kWindowBytes bytes, loaded once and compared as chunks: bit i of a mask
-  // is byte i.
-  static constexpr std::size_t kWindowBytes = 64;
-  class Window {
-   public:
-    explicit Window(const char* bytes)
-        : chunks_{byte_masks::Chunk(bytes), byte_masks::Chunk(bytes + 16),
-                  byte_masks::Chunk(bytes + 32), byte_masks::Chunk(bytes + 48)} {}
-
-    // Bit i set when byte i equals `byte`.
-    std::uint64_t Matches(char byte) const {
-      return std::uint64_t{chunks_[0].Matches(byte)} |
-             std::uint64_t{chunks_[1].Matches(byte)} << 16 |
-             std::uint64_t{chunks_[2].Matches(byte)} << 32 |
-             std::uint64_t{chunks_[3].Matches(byte)} << 48;
-    }
-
-   private:
-    static_assert(byte_masks::kChunkBytes * 4 == kWindowBytes);
-    byte_masks::Chunk chunks_[4];
-  };
+  using Window = byte_masks::Window;
+  static constexpr std::size_t kWindowBytes = byte_masks::kWindowBytes;
   static_assert(kWindowBytes - 1 <= kLineViewSlack, "a window past the data stays in the slack");
 
   // Counts the lines from next_ on whose CRs lie in the current block in the

@@ -35,24 +35,6 @@ TEST(ByteMasks, MarkEveryPlaceOfTheByteAndNoOther) {
   }
 }
 
-TEST(ByteMasks, MarkTheBytesOfACodeRange) {
-  const struct {
-    std::string bytes;  // sixteen of them
-    unsigned char low, high;
-    std::uint32_t mask;
-  } rows[] = {
-      {"N10G01X5.Y-3.\r\nN", '0', '9', 0x08B6},
-      {"N10G01X5.Y-3.\r\nN", '+', '9', 0x1DB6},
-      {std::string("*+,-./09:\x80\xAA\xFF\x7F\x00\x01\x02", 16), '+', '9', 0x00FE},
-      {std::string("\x00\x7E\x7F\x80\xFF\x01                ", 16), 0, 126, 0xFFE3},
-  };
-  for (const auto& row : rows) {
-    ASSERT_EQ(row.bytes.size(), byte_masks::kChunkBytes);
-    EXPECT_EQ(Chunk(row.bytes.data()).InRange(row.low, row.high), row.mask) << row.bytes;
-    EXPECT_EQ(PortableChunk(row.bytes.data()).InRange(row.low, row.high), row.mask) << row.bytes;
-  }
-}
-
 // The chunk of this build (vector or not) and the portable one agree on
 // every byte value, in chunks drawn from a few bytes so that most hold
 // several matches.
@@ -73,13 +55,6 @@ TEST(ByteMasks, VectorAndPortableChunksAgree) {
       }
       ASSERT_EQ(chunk.Matches(byte), truth) << "round " << round << ", byte " << sought;
       ASSERT_EQ(portable.Matches(byte), truth) << "round " << round << ", byte " << sought;
-    }
-    for (int low = 0; low < 127; low += 7) {
-      for (int high = low; high < 127; high += 11) {
-        ASSERT_EQ(chunk.InRange(static_cast<unsigned char>(low), static_cast<unsigned char>(high)),
-                  portable.InRange(static_cast<unsigned char>(low), static_cast<unsigned char>(high)))
-            << "round " << round << ", codes " << low << " to " << high;
-      }
     }
   }
 }
