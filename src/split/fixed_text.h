@@ -1,13 +1,12 @@
 // A Text of a bounded length held in place, for the texts the run rebuilds
-// on every line (the axis values, the line to be written): setting one is a
-// plain copy of its bytes, with no room to find and no length to check
+// often (the N word of every line written, the axis values): setting one is
+// a plain copy of its bytes, with no room to find and no length to check
 // against the largest Text.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 template <std::size_t Capacity>
@@ -28,20 +27,6 @@ class FixedText {
   void Assign(std::string_view text) {
     length_ = std::min(text.size(), Capacity);
     std::copy_n(text.data(), length_, bytes_.data());
-  }
-
-  // Holds the first `length` bytes of `text` (at most Capacity). When the
-  // text has room's worth of bytes, all of them are copied at once, which
-  // costs less than a copy of the exact length; the bytes past `length` are
-  // not part of the text. A shorter text is copied byte by byte: it is a few
-  // bytes at a line's end, too few for a library call to pay.
-  void AssignPrefix(std::string_view text, std::size_t length) {
-    length_ = std::min({length, text.size(), Capacity});
-    if (text.size() >= Capacity) {
-      std::memcpy(bytes_.data(), text.data(), Capacity);
-    } else {
-      for (std::size_t i = 0; i < length_; ++i) bytes_[i] = text[i];
-    }
   }
 
   // Adds the bytes of `text` at the end, as far as there is room.
