@@ -1,9 +1,9 @@
 // The record of the splitting run's variables. One SplitState lives for the
 // whole run; the routines of split/ read and write it and hand nothing else to
-// each other. The texts that change with every input line (currentLine,
-// blockRest, outputLine, axisText) are views of the line where the file
-// layer read it, or texts in fixed room, so that copying a line takes no
-// memory and copies its bytes once, into the part.
+// each other. The texts that change with the input lines (currentLine,
+// blockRest, outputLine, untrackedLines, axisText) are views of the lines
+// where the file layer read them, or texts in fixed room, so that copying a
+// line takes no memory and copies its bytes once, into the part.
 #pragma once
 
 #include <array>
