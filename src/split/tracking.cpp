@@ -84,10 +84,11 @@ void ReadAxisValue(SplitState& state, std::size_t axis, std::size_t letterIndex)
   if (!value.empty()) state.axisText[axis] = value;
 }
 
-// Tracking every line in turn leaves each field as the last line that sets
-// it set it, so only that line is tracked, by the same routine: the lines
-// are looked at from the last one back, and for each field only as far as
-// the last line that sets it (mostly the last line or two for the axes).
+// Tracking every line in turn leaves in each field what the last line that
+// sets it put there, so only that line is tracked, by the same routine. The
+// lines are looked at from the last one back, and for each field only as
+// far as the last line that sets it (mostly the last line or two for the
+// axes).
 void CatchUpTracking(SplitState& state) {
   const std::span<const std::string_view> lines(state.untrackedLines.data(),
                                                  state.untrackedLineCount);
