@@ -49,7 +49,8 @@ std::unique_ptr<Part> NewPart(FileSystem& fileSystem, std::size_t bufferSize, Fa
 }  // namespace
 
 struct FileTable::Impl {
-  explicit Impl(FileSystem& fileSystem) : fileSystem(fileSystem) {}
+  Impl(FileSystem& fileSystem, std::size_t outputBufferBytes)
+      : fileSystem(fileSystem), outputBufferBytes(outputBufferBytes) {}
 
   FileEntry* Find(FileNumber number) {
     for (FileEntry& entry : entries) {
@@ -167,6 +168,7 @@ struct FileTable::Impl {
   }
 
   FileSystem& fileSystem;
+  std::size_t outputBufferBytes;  // the buffer of every output but the null device
   std::vector<FileEntry> entries;  // the open files, the oldest first
   InputFile* lastInput = nullptr;  // the input last asked for, while open
   FileNumber lastInputNumber = 0;
@@ -176,7 +178,8 @@ struct FileTable::Impl {
 
 FileTable::FileTable() : FileTable(RealFileSystem()) {}
 
-FileTable::FileTable(FileSystem& fileSystem) : impl_(std::make_unique<Impl>(fileSystem)) {}
+FileTable::FileTable(FileSystem& fileSystem, std::size_t outputBufferBytes)
+    : impl_(std::make_unique<Impl>(fileSystem, outputBufferBytes)) {}
 
 FileTable::~FileTable() { CloseAll(); }
 
@@ -210,7 +213,7 @@ void FileTable::OpenOutput(FileNumber number, std::string_view name, FailPlace w
   if (device == Device::kNull) {
     entry.output = NewPart<OutputFile>(impl_->fileSystem, 0, where);
   } else {
-    entry.output = NewPart<OutputFile>(impl_->fileSystem, OutputFile::kBufferSize, where);
+    entry.output = NewPart<OutputFile>(impl_->fileSystem, impl_->outputBufferBytes, where);
     // Opened without emptying, so the file is known before anything in it is
     // lost: emptying the file being read would destroy the input. Comparing
     // the open file, not the name, leaves no gap for the name to change.

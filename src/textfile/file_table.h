@@ -31,10 +31,17 @@ class FileSystem;  // the operating system's file services (textfile/file_system
 
 class FileTable {
  public:
+  // Bytes of an output gathered before they go to the system. Large, since
+  // the kernel's work for a write grows with the calls as well as with the
+  // bytes: a part of a few hundred kilobytes goes out in a call or two.
+  static constexpr std::size_t kOutputBufferBytes = 256 * 1024;
+
   // Uses the real POSIX file services.
   FileTable();
-  // Uses the given file services (tests inject faults through it).
-  explicit FileTable(FileSystem& fileSystem);
+  // Uses the given file services (tests inject faults through it), with
+  // output buffers of outputBufferBytes (tests take small ones, so that a
+  // few lines already fill several).
+  explicit FileTable(FileSystem& fileSystem, std::size_t outputBufferBytes = kOutputBufferBytes);
   ~FileTable();  // closes every file, ignoring failures
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;

@@ -20,16 +20,13 @@
 
 class OutputFile {
  public:
-  // Large enough that a copy of millions of short lines makes few system calls.
-  static constexpr std::size_t kBufferSize = 64 * 1024;
-
   // Every output line ends with CR LF.
   static constexpr std::string_view kLineEnd = "\r\n";
 
   // An output with a buffer of bufferSize bytes and no file yet; with
   // bufferSize 0, the null device, which keeps nothing it is given.
   // Throws std::bad_alloc when there is no room for the buffer.
-  explicit OutputFile(FileSystem& fileSystem, std::size_t bufferSize = kBufferSize);
+  explicit OutputFile(FileSystem& fileSystem, std::size_t bufferSize);
   // Flushes (ignoring a failure) and closes, when Close has not been called.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;

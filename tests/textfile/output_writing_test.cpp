@@ -6,8 +6,8 @@
 
 #include "fault_file_system.h"
 #include "scoped_temp_dir.h"
+#include "textfile/file_system.h"
 #include "textfile/file_table.h"
-#include "textfile/output_file.h"
 
 using namespace std::string_literals;
 
@@ -115,12 +115,15 @@ void WriteManyLines(FileTable& files, FileNumber number) {
   }
 }
 
+// Small output buffers, so that the lines fill several of them.
+constexpr std::size_t kSmallBuffer = 64 * 1024;
+
 TEST(OutputWriting, EveryLineIsInTheFileAfterEachWayOfClosing) {
   const std::string expected = ManyLines();
-  ASSERT_GT(expected.size(), 4 * OutputFile::kBufferSize);
+  ASSERT_GT(expected.size(), 4 * kSmallBuffer);
   ScopedTempDir dir;
   {
-    FileTable files;
+    FileTable files(RealFileSystem(), kSmallBuffer);
     files.OpenOutput(2, dir.Path("closefile.nc"), kHere);
     WriteManyLines(files, 2);
     files.CloseFile(2, kHere);
@@ -151,7 +154,7 @@ TEST(OutputWriting, ReopeningAnOutputStartsItAgain) {
 
 TEST(OutputWriting, TextLongerThanTheBufferIsWrittenWhole) {
   std::string big;
-  for (std::size_t i = 0; i < OutputFile::kBufferSize + 1000; ++i)
+  for (std::size_t i = 0; i < FileTable::kOutputBufferBytes + 1000; ++i)
     big.push_back(static_cast<char>('A' + i % 26));
   ScopedTempDir dir;
   FileTable files;

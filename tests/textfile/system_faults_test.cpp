@@ -19,6 +19,10 @@ namespace {
 
 constexpr FailPlace kHere{61};
 
+// Output buffers of the size these tests were laid out for: the lines they
+// write fill several, and one line is longer than a whole buffer.
+constexpr std::size_t kSmallBuffer = 64 * 1024;
+
 std::string Line(int i) { return "N" + std::to_string(10000 + i) + " G01 X1.5"; }  // 15 bytes
 
 TEST(SystemFaults, InterruptedCallsAreRepeated) {
@@ -67,7 +71,7 @@ TEST(SystemFaults, FullDiskKeepsEverythingBeforeIt) {
   ScopedTempDir dir;
   FaultFileSystem faults;
   faults.roomLeft = kRoom;
-  FileTable files(faults);
+  FileTable files(faults, kSmallBuffer);
   files.OpenOutput(2, dir.Path("out.nc"), kHere);
   std::string offered;
   int failure = 0;
@@ -118,7 +122,7 @@ WritingOutcome WriteLines(std::optional<std::size_t> room, WriteOneLine writeOne
   faults.roomLeft = room;
   WritingOutcome outcome;
   {
-    FileTable files(faults);
+    FileTable files(faults, kSmallBuffer);
     files.OpenOutput(2, dir.Path("out.nc"), kHere);
     try {
       for (int i = 0; i < 8000; ++i) {
