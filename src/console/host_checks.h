@@ -14,8 +14,9 @@ inline constexpr int kHostCheckExitStatus = 1;
 
 // The working memory a run needs, with a wide margin: the 64 KiB pool for
 // Texts and file entries, a handful of Texts of up to 32767 bytes, the file
-// buffers and the screen.
-inline constexpr std::size_t kRunMemoryBytes = std::size_t{1} << 20;
+// buffers (a 64 KiB input block, a 256 KiB part buffer and the line ends in
+// it) and the screen.
+inline constexpr std::size_t kRunMemoryBytes = std::size_t{2} << 20;
 
 // Asks the operating system for `bytes` of memory, touches every page of it so
 // that it really is given, and frees it again. False when it is refused.
