@@ -25,7 +25,8 @@
 #
 # Settings, from the environment (and those of bench/common.sh):
 #   BENCH_SIZES    line counts to run          (default "100000 1000000 5000000")
-#   BENCH_RUNS     timed runs of each command  (default 5)
+#   BENCH_RUNS     timed runs of each command  (default 9: the machine is
+#                  shared, and more runs keep a slow moment out of the medians)
 #
 # Generated programs are kept in bench/out/programs/ and used again while
 # their size, seed and generator are the same.
@@ -34,7 +35,7 @@ set -euo pipefail
 # shellcheck source=bench/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 sizes=${BENCH_SIZES:-"100000 1000000 5000000"}
-runs=${BENCH_RUNS:-5}
+runs=${BENCH_RUNS:-9}
 target_parts=200
 
 bench_build
