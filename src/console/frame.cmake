@@ -3,9 +3,9 @@ target_sources(console PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/command_line.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host_checks.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/signals_posix.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/signals_${NCSPLIT_PLATFORM}.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_key_source.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/terminal_posix.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal_${NCSPLIT_PLATFORM}.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_view.cpp
 )
 # --version names the release of the build.

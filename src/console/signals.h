@@ -15,6 +15,9 @@
 //   SIGXFSZ                  ignored: a part over the file-size limit is error 61
 //   SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL
 //                            terminal given back, then the default action
+//
+// On Windows (signals_win32.cpp) the console's control events take the
+// place of the signals, to the same ends.
 #pragma once
 
 #include <span>

@@ -1,13 +1,16 @@
 // The terminal the program runs on: whether the standard streams are one,
-// its size, its raw keyboard mode, and plain byte I/O on the standard streams.
-// Everything platform-specific about the screen and keyboard sits behind
-// these few calls (terminal_posix.cpp).
+// its size, its raw keyboard mode, the drawing of the screen, and plain byte
+// I/O on the standard streams. Everything platform-specific about the screen
+// and keyboard sits behind these few calls (terminal_posix.cpp: a terminal
+// and its escape sequences; terminal_win32.cpp: the Windows console).
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "console/screen_model.h"
 
 namespace terminal {
 
@@ -59,8 +62,14 @@ void DiscardTypedInput() noexcept;
 void GiveBackForSuspend() noexcept;
 void TakeBackAfterResume() noexcept;
 
-// Writes all of `bytes` to standard output, retrying short writes and EINTR.
-// A screen that cannot be written is not an error of the run: failures are
+// Shows `screen` at the top-left corner of the terminal on standard output:
+// every row when `shownRows` is nullptr (what the terminal shows is not
+// known), else only the rows that differ from `shownRows`; then the cursor
+// at the model's place, visible only when the model's cursor is.
+void DrawScreen(const ScreenModel& screen, const ScreenSnapshot* shownRows);
+
+// Writes all of `bytes` to standard output, retrying short writes and EINTR;
+// UTF-8 text on a console. A screen that cannot be written is not an error of the run: failures are
 // dropped (a closed pipe, a hung-up terminal).
 void WriteOutput(std::string_view bytes) noexcept;
 // The same on standard error, for messages about the program's own use.
@@ -76,6 +85,12 @@ enum class InputWait {
 // The check for a pending signal action and the start of the wait are one
 // step, so a signal arriving in between is never missed.
 InputWait WaitForInput(int timeoutMilliseconds);
+
+// Makes a WaitForInput under way, or the next one, return kInterrupted, so
+// that the run looks at a termination request. Safe inside a signal handler
+// and from another thread. Nothing on POSIX, where the signal itself
+// interrupts the wait.
+void WakeInputWait() noexcept;
 
 // Reads what is there now from standard input, at most `capacity` bytes,
 // after WaitForInput answered kReady. 0 means the input's end (or a terminal

@@ -16,6 +16,7 @@
 
 #include "console/signals.h"
 #include "console/terminal.h"
+#include "console/terminal_view.h"
 
 namespace terminal {
 namespace {
@@ -128,6 +129,10 @@ void TakeBackAfterResume() noexcept {
   if (cursorHidden != 0) WriteAll(STDOUT_FILENO, kHideCursor);
 }
 
+void DrawScreen(const ScreenModel& screen, const ScreenSnapshot* shownRows) {
+  WriteOutput(ComposeFrame(screen, shownRows));
+}
+
 void WriteOutput(std::string_view bytes) noexcept { WriteAll(STDOUT_FILENO, bytes); }
 void WriteError(std::string_view bytes) noexcept { WriteAll(STDERR_FILENO, bytes); }
 
@@ -164,6 +169,8 @@ InputWait WaitForInput(int timeoutMilliseconds) {
   sigprocmask(SIG_SETMASK, &previousMask, nullptr);
   return result;
 }
+
+void WakeInputWait() noexcept {}
 
 std::optional<std::size_t> ReadInput(char* buffer, std::size_t capacity) {
   const ssize_t count = read(STDIN_FILENO, buffer, capacity);

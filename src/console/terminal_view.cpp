@@ -46,7 +46,7 @@ void TerminalView::Show(const ScreenModel& screen) {
   // Hidden while the frame is written, whatever it leaves: a suspend in the
   // middle must still give the cursor back.
   terminal::NoteCursorHidden(true);
-  terminal::WriteOutput(ComposeFrame(screen, contentsKnown_ ? &shownRows_ : nullptr));
+  terminal::DrawScreen(screen, contentsKnown_ ? &shownRows_ : nullptr);
   terminal::NoteCursorHidden(!screen.cursorVisible());
   shownRows_ = screen.Snapshot();
   contentsKnown_ = true;

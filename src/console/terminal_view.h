@@ -1,6 +1,8 @@
 // Shows the screen model on the terminal of standard output, at its top-left
-// corner, with ANSI/VT100 sequences. Each change is one frame composed in one
-// buffer and written at once, with the cursor hidden while it is drawn.
+// corner (terminal::DrawScreen): on POSIX with ANSI/VT100 sequences, each
+// change one frame composed in one buffer (ComposeFrame) and written at
+// once, with the cursor hidden while it is drawn; on Windows through the
+// console's cells.
 #pragma once
 
 #include <string>

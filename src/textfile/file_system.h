@@ -1,20 +1,22 @@
 // The operating system's file services that the file table stands on. Every
-// call hands back its result or the errno number of its failure as the system
-// reported it; nothing here retries, maps or raises. The real services are in
-// file_system_posix.cpp; tests put faults in through their own implementation.
+// call hands back its result or the system's own code of its failure (errno
+// on POSIX, GetLastError on Windows); nothing here retries, maps or raises.
+// The real services are in file_system_posix.cpp and file_system_win32.cpp;
+// tests put faults in through their own implementation.
 #pragma once
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 
 #include "console/stop_request.h"
+#include "textfile/failure_numbers.h"
 
-// A handle of an open file, as the operating system gives it.
-using FileHandle = int;
+// A handle of an open file, as the operating system gives it: a descriptor
+// on POSIX, a HANDLE on Windows. -1 is no handle on both.
+using FileHandle = std::intptr_t;
 
 // The outcome of one call: `value` (a handle or a byte count) when `failure`
-// is 0, otherwise the errno number reported.
+// is 0, otherwise the failure code reported.
 struct SystemResult {
   std::int64_t value = 0;
   int failure = 0;
@@ -25,8 +27,9 @@ struct SystemResult {
 // kPipe: a FIFO or a socket, whose bytes can be read only once.
 enum class FileKind { kRegular, kDirectory, kPipe, kOther };
 
-// What makes two names the same file: the device and the inode, whatever the
-// path or link that led to it; with the kind and length found at the time.
+// What makes two names the same file: the device and the inode (on Windows
+// the volume serial number and the file index), whatever the path or link
+// that led to it; with the kind and length found at the time.
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
@@ -66,13 +69,14 @@ class FileSystem {
 // The real services of this operating system; lives for the whole process.
 FileSystem& RealFileSystem();
 
-// Repeats a call for as long as a signal interrupted it before it did anything.
-// The one place where EINTR is retried; a Close is never passed through here,
-// because a failed close has released its handle all the same.
+// Repeats a call for as long as a signal interrupted it before it did anything
+// (IsInterruption). The one place where an interruption is retried; a Close
+// is never passed through here, because a failed close has released its
+// handle all the same.
 template <typename Call>
 SystemResult RetryInterrupted(Call&& call) {
   SystemResult result = call();
-  while (result.failure == EINTR) {
+  while (IsInterruption(result.failure)) {
     result = call();
   }
   return result;
@@ -84,7 +88,7 @@ SystemResult RetryInterrupted(Call&& call) {
 template <typename Call>
 SystemResult RetryInterruptedUnlessStopped(Call&& call) {
   SystemResult result = call();
-  while (result.failure == EINTR) {
+  while (IsInterruption(result.failure)) {
     stop_request::ThrowIfTerminationRequested();
     result = call();
   }

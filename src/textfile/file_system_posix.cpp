@@ -15,6 +15,9 @@ SystemResult Outcome(std::int64_t value) {
   return SystemResult{value, 0};
 }
 
+// A handle here is a file descriptor.
+int Descriptor(FileHandle handle) { return static_cast<int>(handle); }
+
 FileKind KindOfMode(mode_t mode) {
   if (S_ISREG(mode)) return FileKind::kRegular;
   if (S_ISDIR(mode)) return FileKind::kDirectory;
@@ -48,7 +51,7 @@ class PosixFileSystem final : public FileSystem {
 
   SystemResult Identify(FileHandle handle, FileIdentity& identity) override {
     struct stat status {};
-    if (::fstat(handle, &status) != 0) return SystemResult{0, errno};
+    if (::fstat(Descriptor(handle), &status) != 0) return SystemResult{0, errno};
     identity.device = static_cast<std::uint64_t>(status.st_dev);
     identity.inode = static_cast<std::uint64_t>(status.st_ino);
     identity.kind = KindOfMode(status.st_mode);
@@ -57,18 +60,18 @@ class PosixFileSystem final : public FileSystem {
   }
 
   SystemResult Truncate(FileHandle handle, std::uint64_t length) override {
-    return Outcome(::ftruncate(handle, static_cast<off_t>(length)));
+    return Outcome(::ftruncate(Descriptor(handle), static_cast<off_t>(length)));
   }
 
   SystemResult Read(FileHandle handle, char* buffer, std::size_t size) override {
-    return Outcome(::read(handle, buffer, size));
+    return Outcome(::read(Descriptor(handle), buffer, size));
   }
 
   SystemResult Write(FileHandle handle, const char* bytes, std::size_t size) override {
-    return Outcome(::write(handle, bytes, size));
+    return Outcome(::write(Descriptor(handle), bytes, size));
   }
 
-  SystemResult Close(FileHandle handle) override { return Outcome(::close(handle)); }
+  SystemResult Close(FileHandle handle) override { return Outcome(::close(Descriptor(handle))); }
 
   SystemResult KindOfPath(const char* path, FileKind& kind) override {
     struct stat status {};

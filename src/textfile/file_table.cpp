@@ -108,10 +108,13 @@ struct FileTable::Impl {
     return device;
   }
 
-  // The error number for a failed opening. A missing file and a missing
-  // directory both show as ENOENT; the directory part of the name tells them apart.
+  // The error number for a failed opening. Where a missing file and a
+  // missing directory show as the same failure (ENOENT), the directory part
+  // of the name tells them apart.
   int OpeningErrorNumber(const std::string& fileName, int failure) {
-    if (failure == ENOENT && !DirectoryOfNameExists(fileName)) return error::kPathNotFound;
+    if (MayBeMissingDirectory(failure) && !DirectoryOfNameExists(fileName)) {
+      return error::kPathNotFound;
+    }
     return ErrorNumberForFailure(failure);
   }
 
@@ -121,7 +124,10 @@ struct FileTable::Impl {
     const std::string directory = slash == 0 ? std::string("/") : fileName.substr(0, slash);
     FileKind kind = FileKind::kOther;
     const SystemResult found = fileSystem.KindOfPath(directory.c_str(), kind);
-    if (found.Failed()) return found.failure != ENOENT && found.failure != ENOTDIR;
+    if (found.Failed()) {
+      const int errorNumber = ErrorNumberForFailure(found.failure);
+      return errorNumber != error::kFileNotFound && errorNumber != error::kPathNotFound;
+    }
     return kind == FileKind::kDirectory;
   }
 

@@ -5,6 +5,9 @@ ncsplit_add_test_binary(console_frame_tests
   ${CMAKE_CURRENT_LIST_DIR}/frame_host_checks_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame_command_line_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame_terminal_view_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/frame_key_wait_test.cpp
 )
 target_link_libraries(console_frame_tests PRIVATE console)
+# The key waits on a pipe and a pseudo-terminal, with signals: POSIX by nature.
+if(NOT WIN32)
+  target_sources(console_frame_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/frame_key_wait_test.cpp)
+endif()

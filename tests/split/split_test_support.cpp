@@ -1,10 +1,9 @@
 #include "split_test_support.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "console/cp866.h"
 #include "console/run_time_error.h"
@@ -14,9 +13,11 @@
 void SplitFolderTest::SetUp() {
   stop_request::ClearStopRequests();
   previousFolder_ = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "split-test-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  folder_ = pattern;
+  // create_directory makes the folder only when its name is new.
+  std::random_device random;
+  do {
+    folder_ = std::filesystem::temp_directory_path() / ("split-test-" + std::to_string(random()));
+  } while (!std::filesystem::create_directory(folder_));
   std::filesystem::current_path(folder_);
 }
 

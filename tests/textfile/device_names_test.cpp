@@ -3,8 +3,9 @@
 #include "textfile/device_names.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "error_of.h"
@@ -46,16 +47,13 @@ TEST(DeviceNames, RecognisedOnTheirFirstFiveCharactersInAnyCase) {
 class DeviceFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char* here = ::getcwd(nullptr, 0);
-    ASSERT_NE(here, nullptr);
-    previous_ = here;
-    ::free(here);
-    ASSERT_EQ(::chdir(dir_.Path("").c_str()), 0);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.Path(""));
   }
-  void TearDown() override { ASSERT_EQ(::chdir(previous_.c_str()), 0); }
+  void TearDown() override { std::filesystem::current_path(previous_); }
 
   ScopedTempDir dir_;
-  std::string previous_;
+  std::filesystem::path previous_;
 };
 
 TEST_F(DeviceFiles, NullDeviceIsAnEmptyInput) {
@@ -83,7 +81,14 @@ TEST_F(DeviceFiles, NullDeviceKeepsNothingWritten) {
 }
 
 TEST_F(DeviceFiles, OtherDevicesAreRefusedWithoutTouchingAFile) {
-  dir_.WriteFile("LPT1:", "MUST STAY\r\n");
+  // A file of a device's name, where the file system allows one (a colon
+  // cannot stand in a name on Windows).
+  bool decoyMade = true;
+  try {
+    dir_.WriteFile("LPT1:", "MUST STAY\r\n");
+  } catch (const std::runtime_error&) {
+    decoyMade = false;
+  }
   for (const char* name : {"KYBD:", "SCRN:", "LPT1:", "lpt2:", "LPT3:", "COM1:", "com2:x"}) {
     FileTable files;
     EXPECT_EQ(ErrorOf([&] { files.OpenInput(1, name, kHere); }), 57) << name;
@@ -91,7 +96,9 @@ TEST_F(DeviceFiles, OtherDevicesAreRefusedWithoutTouchingAFile) {
     EXPECT_EQ(ErrorOf([&] { files.OpenOutput(2, "other.nc", kHere); }), 0)
         << name << ": the number stays free";
   }
-  EXPECT_EQ(dir_.ReadFile("LPT1:"), "MUST STAY\r\n");
+  if (decoyMade) {
+    EXPECT_EQ(dir_.ReadFile("LPT1:"), "MUST STAY\r\n");
+  }
   EXPECT_FALSE(dir_.Exists("KYBD:"));
   EXPECT_FALSE(dir_.Exists("com2:x"));
 }

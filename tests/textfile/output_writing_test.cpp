@@ -84,6 +84,8 @@ TEST(OutputWriting, NamesAreUsedAsTyped) {
   files.WriteText(2, "lower", kHere);
   files.CloseFile(2, kHere);
   EXPECT_EQ(dir.ReadFile("num_____.1--"), "lower");
+  dir.WriteFile("UPPER", "");
+  if (dir.Exists("upper")) GTEST_SKIP() << "names do not differ by case on this file system";
   EXPECT_FALSE(dir.Exists("NUM_____.1--"));
 }
 

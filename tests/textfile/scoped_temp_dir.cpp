@@ -1,22 +1,25 @@
 #include "scoped_temp_dir.h"
 
-#include <stdlib.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
-#include <vector>
 
+// A fresh folder under the system's folder for temporary files (TMPDIR on
+// POSIX, TEMP on Windows). create_directory makes it only when the name is
+// new, so a name taken meanwhile is simply followed by another.
 ScopedTempDir::ScopedTempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/textfile_test_XXXXXX";
-  std::vector<char> writable(pattern.begin(), pattern.end());
-  writable.push_back('\0');
-  if (::mkdtemp(writable.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  root_ = writable.data();
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path candidate = base / ("textfile_test_" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) {
+      root_ = candidate.string();
+      return;
+    }
+  }
+  throw std::runtime_error("no fresh temporary folder");
 }
 
 ScopedTempDir::~ScopedTempDir() {

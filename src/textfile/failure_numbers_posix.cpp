@@ -6,6 +6,7 @@
 
 namespace {
 
+// The failure codes of POSIX are errno numbers.
 struct FailureNumber {
   int failure;      // errno
   int errorNumber;  // run-time error
@@ -36,3 +37,7 @@ int ErrorNumberForFailure(int failure) {
   }
   return error::kDeviceIoError;
 }
+
+bool IsInterruption(int failure) { return failure == EINTR; }
+
+bool MayBeMissingDirectory(int failure) { return failure == ENOENT; }

@@ -1,0 +1,158 @@
+// The file services of Windows under the file table: the failures Windows
+// reports and the numbers they become, the same file reached by another
+// name, and the names Windows takes for devices.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "error_of.h"
+#include "fault_file_system.h"
+#include "scoped_temp_dir.h"
+#include "textfile/file_table.h"
+
+namespace {
+
+constexpr FailPlace kHere{61};
+
+// Each failure code as the opening meets it, for input and for output.
+// ERROR_TOO_MANY_OPEN_FILES is 4, the number EINTR has: it must end the
+// opening with 67, not be taken for an interruption and tried again.
+TEST(WindowsFiles, FailedOpeningsMapToTheirNumbers) {
+  const struct Row {
+    DWORD failure;
+    int expected;
+  } rows[] = {
+      {ERROR_FILE_NOT_FOUND, 53},
+      {ERROR_PATH_NOT_FOUND, 76},
+      {ERROR_TOO_MANY_OPEN_FILES, 67},
+      {ERROR_ACCESS_DENIED, 75},
+      {ERROR_NOT_ENOUGH_MEMORY, 7},
+      {ERROR_INVALID_DRIVE, 53},
+      {ERROR_CURRENT_DIRECTORY, 75},
+      {ERROR_NOT_SAME_DEVICE, 74},
+      {ERROR_NO_MORE_FILES, 53},
+      {ERROR_WRITE_PROTECT, 70},
+      {ERROR_BAD_UNIT, 57},
+      {ERROR_NOT_READY, 71},
+      {ERROR_CRC, 72},
+      {ERROR_SEEK, 72},
+      {ERROR_NOT_DOS_DISK, 72},
+      {ERROR_SECTOR_NOT_FOUND, 72},
+      {ERROR_OUT_OF_PAPER, 27},
+      {ERROR_WRITE_FAULT, 72},
+      {ERROR_READ_FAULT, 72},
+      {ERROR_GEN_FAILURE, 57},
+      {ERROR_SHARING_VIOLATION, 75},
+      {ERROR_LOCK_VIOLATION, 75},
+      {ERROR_HANDLE_DISK_FULL, 61},
+      {ERROR_DISK_FULL, 61},
+      {ERROR_INVALID_PARAMETER, 51},
+      {ERROR_INVALID_NAME, 51},
+  };
+  ScopedTempDir dir;
+  for (const Row& row : rows) {
+    FaultFileSystem faults;
+    faults.openFailure = static_cast<int>(row.failure);
+    FileTable files(faults);
+    EXPECT_EQ(ErrorOf([&] { files.OpenOutput(2, dir.Path("out.nc"), kHere); }), row.expected)
+        << "GetLastError " << row.failure;
+    EXPECT_EQ(ErrorOf([&] { files.OpenInput(1, dir.Path("in.nc"), kHere); }), row.expected)
+        << "GetLastError " << row.failure;
+  }
+}
+
+TEST(WindowsFiles, FailedWritesMapToTheirNumbers) {
+  ScopedTempDir dir;
+  for (const auto& [failure, expected] :
+       {std::pair{ERROR_DISK_FULL, 61}, std::pair{ERROR_HANDLE_DISK_FULL, 61},
+        std::pair{ERROR_WRITE_PROTECT, 70}}) {
+    FaultFileSystem faults;
+    FileTable files(faults);
+    files.OpenOutput(2, dir.Path("out.nc"), kHere);
+    files.WriteText(2, "N10", kHere);
+    faults.writeFailureOf[faults.opened[0]] = static_cast<int>(failure);
+    EXPECT_EQ(ErrorOf([&] { files.CloseFile(2, kHere); }), expected) << "GetLastError " << failure;
+  }
+}
+
+TEST(WindowsFiles, RealOpeningFailures) {
+  ScopedTempDir dir;
+  dir.WriteFile("present.nc", "X\r\n");
+  dir.WriteFile("plain", "");
+  std::filesystem::create_directory(dir.Path("folder"));
+  const struct Row {
+    const char* label;
+    bool forOutput;
+    std::string name;
+    int expected;
+  } rows[] = {
+      {"missing file", false, dir.Path("missing.nc"), 53},
+      {"missing directory", false, dir.Path("nowhere/missing.nc"), 76},
+      {"missing directory, output", true, dir.Path("nowhere/out.nc"), 76},
+      {"missing directory, backslash", false, dir.Path("nowhere\\missing.nc"), 76},
+      {"a file where a directory should be", false, dir.Path("plain/x.nc"), 76},
+      {"a directory for input", false, dir.Path("folder"), 75},
+      {"a directory for output", true, dir.Path("folder"), 75},
+  };
+  for (const Row& row : rows) {
+    FileTable files;
+    EXPECT_EQ(ErrorOf([&] {
+                if (row.forOutput) {
+                  files.OpenOutput(2, row.name, kHere);
+                } else {
+                  files.OpenInput(1, row.name, kHere);
+                }
+              }),
+              row.expected)
+        << row.label;
+  }
+  EXPECT_FALSE(dir.Exists("nowhere"));
+}
+
+// A second name of the file being read, made by a hard link or by spelling
+// the name in other letters (names differ not by case on Windows), is the
+// same file by its volume and index: it is refused, and nothing is emptied.
+TEST(WindowsFiles, TheFileBeingReadIsNotEmptiedByAnotherName) {
+  ScopedTempDir dir;
+  dir.WriteFile("in.nc", "KEEP\r\n");
+  const std::wstring input = std::filesystem::path(dir.Path("in.nc")).wstring();
+  const std::wstring hard = std::filesystem::path(dir.Path("hard.nc")).wstring();
+  ASSERT_NE(CreateHardLinkW(hard.c_str(), input.c_str(), nullptr), 0) << GetLastError();
+  for (const std::string& other : {dir.Path("hard.nc"), dir.Path("IN.NC"), dir.Path("./in.nc")}) {
+    FileTable files;
+    files.OpenInput(1, dir.Path("in.nc"), kHere);
+    EXPECT_EQ(ErrorOf([&] { files.OpenOutput(2, other, kHere); }), 55) << other;
+    Text line;
+    files.ReadTextLine(1, line, kHere);
+    EXPECT_EQ(line, "KEEP") << other;
+  }
+  EXPECT_EQ(dir.ReadFile("in.nc"), "KEEP\r\n");
+}
+
+// Windows takes these names for devices in any folder and with any
+// extension. They open nothing: neither a device nor a file of that name.
+class WindowsDeviceNames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.Path(""));
+  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
+
+  ScopedTempDir dir_;
+  std::filesystem::path previous_;
+};
+
+TEST_F(WindowsDeviceNames, OpenNeitherADeviceNorAFile) {
+  for (const char* name : {"CON", "con", "NUL", "nul.nc", "AUX", "PRN", "COM1", "LPT1", "CONIN$",
+                           "CONOUT$", "\\\\.\\NUL", "folder/NUL"}) {
+    FileTable files;
+    EXPECT_EQ(ErrorOf([&] { files.OpenInput(1, name, kHere); }), 75) << name;
+    EXPECT_EQ(ErrorOf([&] { files.OpenOutput(2, name, kHere); }), 75) << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.Path(""))) << "no file was made";
+}
+
+}  // namespace
