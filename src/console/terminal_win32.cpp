@@ -3,8 +3,9 @@
 // shows as its own letters whatever the console's code page), the keys come
 // as input records (ReadConsoleInputW) and are handed on as the bytes a
 // terminal would send for them, so that one key decoder serves both systems:
-//   Enter CR, Backspace 8, Escape ESC, Left arrow ESC [ D, and the printable
-//   ASCII characters and control codes as themselves.
+//   Enter CR, Backspace 8, Escape ESC NUL, Left arrow ESC [ D, and the
+//   printable ASCII characters and control codes as themselves
+// (key_records_win32.h).
 // Standard streams that are no console (pipes, files) are read and written
 // as plain bytes, never translated: a CR of a piped key must reach the key
 // reader as it is.
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "console/cp866.h"
+#include "console/key_records_win32.h"
 #include "console/signals.h"
 #include "console/terminal.h"
 
@@ -94,44 +96,6 @@ void WriteAll(HANDLE handle, std::string_view bytes) noexcept {
       return;
     }
     bytes.remove_prefix(written);
-  }
-}
-
-// The bytes a terminal sends for one key press, appended to `bytes`.
-// Keys with Alt (and not AltGr, which is Ctrl and Alt together) give nothing,
-// as on a terminal, where they arrive as escape sequences that mean nothing.
-void AppendKeyBytes(const KEY_EVENT_RECORD& key, std::string& bytes) {
-  if (!key.bKeyDown) return;
-  const DWORD state = key.dwControlKeyState;
-  const bool alt = (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
-  const bool ctrl = (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
-  if (alt && !ctrl) return;
-  std::string_view one;
-  char byte = 0;
-  switch (key.wVirtualKeyCode) {
-    case VK_LEFT:
-      one = "\x1b[D";
-      break;
-    case VK_RETURN:
-      one = "\r";
-      break;
-    case VK_BACK:
-      one = "\b";
-      break;
-    case VK_ESCAPE:
-      one = "\x1b";
-      break;
-    default: {
-      // Characters above ASCII (the letters of the keyboard's own language)
-      // cannot be typed into a line; they are dropped here.
-      const WCHAR character = key.uChar.UnicodeChar;
-      if (character == 0 || character > 0x7E) return;
-      byte = static_cast<char>(character);
-      one = std::string_view(&byte, 1);
-    }
-  }
-  for (WORD repeat = 0; repeat < (key.wRepeatCount == 0 ? 1 : key.wRepeatCount); ++repeat) {
-    bytes.append(one);
   }
 }
 

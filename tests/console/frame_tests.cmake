@@ -8,6 +8,8 @@ ncsplit_add_test_binary(console_frame_tests
 )
 target_link_libraries(console_frame_tests PRIVATE console)
 # The key waits on a pipe and a pseudo-terminal, with signals: POSIX by nature.
-if(NOT WIN32)
+if(WIN32)
+  target_sources(console_frame_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/key_records_win32_test.cpp)
+else()
   target_sources(console_frame_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/frame_key_wait_test.cpp)
 endif()

@@ -131,8 +131,9 @@ TEST(WindowsFiles, TheFileBeingReadIsNotEmptiedByAnotherName) {
   EXPECT_EQ(dir.ReadFile("in.nc"), "KEEP\r\n");
 }
 
-// Windows takes these names for devices in any folder and with any
-// extension. They open nothing: neither a device nor a file of that name.
+// Windows takes these names for devices in any folder (and, before
+// Windows 11, with any extension too). They open nothing: neither a device
+// nor a file of that name.
 class WindowsDeviceNames : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -146,8 +147,8 @@ class WindowsDeviceNames : public ::testing::Test {
 };
 
 TEST_F(WindowsDeviceNames, OpenNeitherADeviceNorAFile) {
-  for (const char* name : {"CON", "con", "NUL", "nul.nc", "AUX", "PRN", "COM1", "LPT1", "CONIN$",
-                           "CONOUT$", "\\\\.\\NUL", "folder/NUL"}) {
+  for (const char* name : {"CON", "con", "NUL", "AUX", "PRN", "COM1", "LPT1", "CONIN$", "CONOUT$",
+                           "\\\\.\\NUL", "folder/NUL"}) {
     FileTable files;
     EXPECT_EQ(ErrorOf([&] { files.OpenInput(1, name, kHere); }), 75) << name;
     EXPECT_EQ(ErrorOf([&] { files.OpenOutput(2, name, kHere); }), 75) << name;

@@ -24,6 +24,14 @@ if x86_64-w64-mingw32-objdump -p "$windows_ncsplit" | grep -i "DLL Name" |
   exit 1
 fi
 
+# The prefix is made once, before the tests start wine in parallel, and
+# without the .NET and HTML runtimes, which nothing here needs and whose
+# installers would otherwise be offered.
+if [[ ! -f $WINEPREFIX/system.reg ]]; then
+  WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >/dev/null 2>&1
+  wineserver --wait
+fi
+
 ctest --test-dir "$windows_build" --output-on-failure -j "$(nproc)"
 
 work=$windows_build/compare
