@@ -36,7 +36,7 @@ class FileTable {
   // bytes: a part of a few hundred kilobytes goes out in a call or two.
   static constexpr std::size_t kOutputBufferBytes = 256 * 1024;
 
-  // Uses the real POSIX file services.
+  // Uses the real file services of this system (POSIX or Windows).
   FileTable();
   // Uses the given file services (tests inject faults through it), with
   // output buffers of outputBufferBytes (tests take small ones, so that a
