@@ -54,6 +54,7 @@ cp "$root/examples/pocket.nc" "$inputs/"
   head -c 300 /dev/zero | tr '\0' 'X'
   printf '\r\n'
   for byte in $(seq 1 255); do
+    # shellcheck disable=SC2059  # the byte is made by the format
     if [[ $byte -ne 13 && $byte -ne 26 ]]; then printf "\\x$(printf %02x "$byte")"; fi
   done
   printf '\r\n'
@@ -62,7 +63,8 @@ cp "$root/examples/pocket.nc" "$inputs/"
 } >"$inputs/edges.nc"
 mkdir "$inputs/folder.nc"
 
-# case name, input files to copy, keys piped in (printf format), arguments.
+# case name, input files to copy, keys piped in (printf format), arguments,
+# and the environment variables set for the run.
 cases=(
   "example-200|pocket.nc|pocket.nc\n200\n|"
   "example-10|pocket.nc|pocket.nc\n10\n|"
@@ -81,26 +83,34 @@ cases=(
   "limit-overflow|pocket.nc|pocket.nc\n1E39\n|"
   "no-keys|pocket.nc||"
   "usage-error|pocket.nc||--no-such-option"
+  "no-coprocessor|pocket.nc|pocket.nc\n200\n||87=F"
+  "coprocessor-declared|pocket.nc|pocket.nc\n200\n||87=yes"
 )
 
 # Runs one binary in a fresh folder; leaves its parts, its screen and its
 # exit status there.
-# $1 is the command that starts the binary: the binary, or wine and it.
+# $1 is the command that starts the binary, with the variables set for it.
 run_case() {
   local command=$1 folder=$2 files=$3 keys=$4 arguments=$5 file
   mkdir -p "$folder"
   for file in $files; do cp -r "$inputs/$file" "$folder/"; done
   local status=0
-  # shellcheck disable=SC2086  # the command and the arguments are split as on a command line
+  # shellcheck disable=SC2086,SC2059  # split as on a command line; the keys are a format
   (cd "$folder" && printf "$keys" | $command $arguments >screen.out 2>error.out) || status=$?
   echo "$status" >"$folder/status.out"
 }
 
 failures=0
 for entry in "${cases[@]}"; do
-  IFS='|' read -r name files keys arguments <<<"$entry"
-  run_case "$linux_ncsplit" "$work/$name/linux" "$files" "$keys" "$arguments"
-  run_case "wine $windows_ncsplit" "$work/$name/windows" "$files" "$keys" "$arguments"
+  IFS='|' read -r name files keys arguments environment <<<"$entry"
+  # Wine passes no variable whose name begins with a digit (87) into
+  # Windows, so there the console's own command sets it.
+  windows_command="wine $windows_ncsplit"
+  if [[ -n $environment ]]; then
+    windows_command="wine cmd /c set $environment&& $(winepath -w "$windows_ncsplit")"
+  fi
+  run_case "env $environment $linux_ncsplit" "$work/$name/linux" "$files" "$keys" "$arguments"
+  run_case "$windows_command" "$work/$name/windows" "$files" "$keys" "$arguments"
   parts=$(find "$work/$name/linux" -name 'NUM_____.*' | wc -l)
   # The usage message names the program as it was started; everything
   # else must be the same, byte for byte.
