@@ -26,6 +26,10 @@ endif
 
 .PHONY: all build test run bench fuzz clean install uninstall package
 
+# $(call install_when_missing,COMMAND,DEBIAN-PACKAGE)
+install_when_missing = command -v $(1) >/dev/null || (apt-get update -qq && \
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 $(2))
+
 all: build
 
 $(BUILD_DIR)/build.ninja:
@@ -59,15 +63,15 @@ uninstall:
 	DESTDIR="$(DESTDIR)" cmake --build $(RELEASE_DIR) --target uninstall
 
 # The Debian package in $(PACKAGE_DIR)/, checked by lintian (no error allowed).
+# CPack finds the libraries the program needs with file and dpkg-shlibdeps.
 package:
-	@command -v dpkg-shlibdeps >/dev/null || (apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
-	  apt-get install -y -qq -o DPkg::Lock::Timeout=600 dpkg-dev)
-	@command -v lintian >/dev/null || (apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
-	  apt-get install -y -qq -o DPkg::Lock::Timeout=600 lintian)
+	@$(call install_when_missing,dpkg-shlibdeps,dpkg-dev)
+	@$(call install_when_missing,file,file)
+	@$(call install_when_missing,lintian,lintian)
 	cmake -S . -B $(PACKAGE_DIR) $(RELEASE_FLAGS) -DNCSPLIT_DEBIAN_PACKAGE=ON -DCMAKE_INSTALL_PREFIX=/usr
 	rm -f $(PACKAGE_DIR)/*.deb
 	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
-	lintian --fail-on error --no-tag-display-limit $(PACKAGE_DIR)/*.deb
+	lintian --fail-on error --tag-display-limit 0 $(PACKAGE_DIR)/*.deb
 
 # Optimised build, generated programs, split against a plain copy (bench/).
 bench:
