@@ -38,7 +38,9 @@ $(BUILD_DIR)/build.ninja:
 build: $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The manual page's test renders it with groff.
 test: build
+	@$(call install_when_missing,groff,groff-base)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # Starts the program in the scratch folder run/ on a copy of the bundled example.
