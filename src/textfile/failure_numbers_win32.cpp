@@ -13,12 +13,15 @@ struct FailureNumber {
 
 // The codes of the system's own calls first, then those a disk or a device
 // reports, which come back as the failure of the call that met them.
+// A name that no file can have on Windows (one with * ? < > | or a colon
+// in it) names no file that exists.
 // A sharing or lock violation: another program holds the file so that it
 // cannot be had, which to the run is a file it may not access.
 // A full disk and a file at the largest size the file system
 // allows all mean that no more bytes may go into the file.
 constexpr FailureNumber kFailureNumbers[] = {
     {ERROR_FILE_NOT_FOUND, error::kFileNotFound},
+    {ERROR_INVALID_NAME, error::kFileNotFound},
     {ERROR_PATH_NOT_FOUND, error::kPathNotFound},
     {ERROR_BAD_NETPATH, error::kPathNotFound},
     {ERROR_BAD_NET_NAME, error::kPathNotFound},

@@ -49,7 +49,7 @@ TEST(WindowsFiles, FailedOpeningsMapToTheirNumbers) {
       {ERROR_HANDLE_DISK_FULL, 61},
       {ERROR_DISK_FULL, 61},
       {ERROR_INVALID_PARAMETER, 51},
-      {ERROR_INVALID_NAME, 51},
+      {ERROR_INVALID_NAME, 53},
   };
   ScopedTempDir dir;
   for (const Row& row : rows) {
@@ -89,6 +89,8 @@ TEST(WindowsFiles, RealOpeningFailures) {
     int expected;
   } rows[] = {
       {"missing file", false, dir.Path("missing.nc"), 53},
+      {"a name no file can have", false, dir.Path("*.nc"), 53},
+      {"a name no file can have, output", true, dir.Path("a?b.nc"), 53},
       {"missing directory", false, dir.Path("nowhere/missing.nc"), 76},
       {"missing directory, output", true, dir.Path("nowhere/out.nc"), 76},
       {"missing directory, backslash", false, dir.Path("nowhere\\missing.nc"), 76},
