@@ -13,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,6 @@ CONSOLE_CURSOR_INFO foundCursor{};
 WORD foundAttributes = 0;
 std::atomic<bool> modesTaken{false};
 std::atomic<bool> cursorTaken{false};
-std::atomic<bool> cursorHidden{false};
 
 // Bytes of keys read from the console and not yet handed on (a key held down
 // may come as one record with a large repeat count). Only the run's thread
@@ -68,10 +68,11 @@ void GiveConsoleBack() noexcept {
   if (modesTaken.load()) SetConsoleMode(InputHandle(), foundInputMode);
 }
 
-void WriteAll(HANDLE handle, std::string_view bytes) noexcept {
-  if (IsConsole(handle)) {
-    // UTF-8 text on the console goes in as UTF-16, so that its letters show
-    // whatever code page the console has.
+// UTF-8 text on a console goes in as UTF-16, so that its letters show
+// whatever code page the console has. No memory for the UTF-16 text drops
+// it, as any other failure to write the screen.
+void WriteConsoleText(HANDLE handle, std::string_view bytes) noexcept {
+  try {
     const int length =
         MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     if (length <= 0) return;
@@ -87,6 +88,13 @@ void WriteAll(HANDLE handle, std::string_view bytes) noexcept {
       }
       left.remove_prefix(written);
     }
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void WriteAll(HANDLE handle, std::string_view bytes) noexcept {
+  if (IsConsole(handle)) {
+    WriteConsoleText(handle, bytes);
     return;
   }
   while (!bytes.empty()) {
@@ -155,12 +163,13 @@ void RawMode::Restore() noexcept {
   cursorTaken = false;
 }
 
-void NoteCursorHidden(bool hidden) noexcept { cursorHidden = hidden; }
+// Every way out gives the cursor back as it was found, whatever the last
+// frame left, so nothing needs to be noted.
+void NoteCursorHidden(bool) noexcept {}
 
 // The cursor as it was found, which is visible in every console but one
 // that hid it on purpose.
 void ShowCursor() noexcept {
-  cursorHidden = false;
   if (cursorTaken.load()) SetConsoleCursorInfo(OutputHandle(), &foundCursor);
 }
 
