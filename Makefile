@@ -91,7 +91,7 @@ WINDOWS_BUILD_DIR := build-windows
 # No link-time optimisation: MinGW's GCC 12 then warns falsely about a
 # string search in the screen console.
 WINDOWS_CMAKE_FLAGS := -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DNCSPLIT_GOOGLETEST_SOURCE=/usr/src/googletest -DNCSPLIT_LINK_TIME_OPTIMISATION=OFF
+  -DNCSPLIT_GTEST_SOURCE_DIR=/usr/src/googletest -DNCSPLIT_LINK_TIME_OPTIMISATION=OFF
 ifeq ($(CI),true)
   WINDOWS_CMAKE_FLAGS += -DNCSPLIT_WERROR=ON
 endif
