@@ -51,7 +51,7 @@ SystemResult FaultFileSystem::Write(FileHandle handle, const char* bytes, std::s
   }
   std::size_t taken = std::min(size, largestWrite);
   if (roomLeft) {
-    if (*roomLeft == 0) return SystemResult{0, ENOSPC};
+    if (*roomLeft == 0) return SystemResult{0, diskFullFailure};
     taken = std::min(taken, *roomLeft);
   }
   const SystemResult written = real_.Write(handle, bytes, taken);

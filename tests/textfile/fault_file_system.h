@@ -3,6 +3,7 @@
 // byte, media errors. Every call not faulted goes to the real system.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <limits>
 #include <map>
@@ -21,6 +22,7 @@ class FaultFileSystem final : public FileSystem {
   std::map<FileHandle, int> writeFailureOf;  // errno of every write to that handle
   int closeFailure = 0;  // errno reported by every close, after the handle is released
   std::optional<std::size_t> roomLeft;  // bytes all writes together may still put
+  int diskFullFailure = ENOSPC;  // what a write reports once no room is left (on Windows ERROR_DISK_FULL)
   std::size_t largestWrite =
       std::numeric_limits<std::size_t>::max();  // bytes one write takes at most
 

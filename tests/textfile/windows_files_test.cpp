@@ -77,6 +77,30 @@ TEST(WindowsFiles, FailedWritesMapToTheirNumbers) {
   }
 }
 
+// The disk fills 1000 bytes in: the run stops with 61, and the file is cut
+// back to the last whole line before the full disk, 58 lines of 17 bytes.
+TEST(WindowsFiles, FullDiskKeepsTheWholeLinesBeforeIt) {
+  ScopedTempDir dir;
+  FaultFileSystem faults;
+  faults.roomLeft = 1000;
+  faults.diskFullFailure = ERROR_DISK_FULL;
+  FileTable files(faults, 256);
+  files.OpenOutput(2, dir.Path("out.nc"), kHere);
+  std::string offered;
+  int failure = 0;
+  for (int i = 0; i < 100 && failure == 0; ++i) {
+    const std::string line = "N" + std::to_string(10000 + i) + " G01 X1.5";
+    failure = ErrorOf([&] {
+      files.WriteText(2, line, kHere);
+      files.EndLine(2, kHere);
+    });
+    offered += line + "\r\n";
+  }
+  EXPECT_EQ(failure, 61);
+  EXPECT_EQ(files.CloseAll(), 61);
+  EXPECT_EQ(dir.ReadFile("out.nc"), offered.substr(0, 58 * 17));
+}
+
 TEST(WindowsFiles, RealOpeningFailures) {
   ScopedTempDir dir;
   dir.WriteFile("present.nc", "X\r\n");
