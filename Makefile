@@ -11,6 +11,11 @@ ifeq ($(SANITIZE),1)
   BUILD_TYPE := Debug
   CMAKE_FLAGS += -DNCSPLIT_SANITIZE=ON
 endif
+# The software double-extended type in place of the x87 long double.
+ifeq ($(SOFT_EXTENDED),1)
+  BUILD_DIR := build-soft-extended
+  CMAKE_FLAGS += -DNCSPLIT_SOFT_EXTENDED=ON
+endif
 
 .PHONY: all build test run bench fuzz clean
 

@@ -62,9 +62,9 @@ TEST(PowerOfTen, OtherExponentsComeCloseToTheTruePower) {
   };
   for (const Row& row : rows) {
     const Extended got = PowerOfTen(static_cast<std::int16_t>(row.n));
-    const Extended t = std::fabs(row.n * 3.3219280948873623478L);
+    const Extended t = Magnitude(row.n * 3.3219280948873623478L);
     const Extended allowed = (t + 8) * 0x1p-64L;
-    EXPECT_LE(std::fabs(got - row.nearest) / row.nearest, allowed)
+    EXPECT_LE(Magnitude(got - row.nearest) / row.nearest, allowed)
         << "10^" << row.n << " gave " << Hex(got) << ", nearest is " << Hex(row.nearest);
   }
 }
