@@ -17,7 +17,7 @@ ifeq ($(SOFT_EXTENDED),1)
   CMAKE_FLAGS += -DNCSPLIT_SOFT_EXTENDED=ON
 endif
 
-.PHONY: all build test run bench fuzz clean
+.PHONY: all build test test-aarch64 run bench fuzz clean
 
 all: build
 
@@ -37,7 +37,19 @@ run: build
 	cd run && ../$(BUILD_DIR)/ncsplit
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz run
+	rm -rf build build-sanitize build-soft-extended build-aarch64 build-bench build-fuzz run
+
+# Cross-built for 64-bit ARM (build-aarch64/ncsplit), the whole suite run
+# under qemu-user, the end-to-end tests on the ARM binary too.
+APT_INSTALL = apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600
+test-aarch64:
+	@command -v aarch64-linux-gnu-g++ >/dev/null || ($(APT_INSTALL) g++-aarch64-linux-gnu)
+	@command -v qemu-aarch64 >/dev/null || ($(APT_INSTALL) qemu-user)
+	@test -f /usr/src/googletest/CMakeLists.txt || ($(APT_INSTALL) googletest)
+	@test -f build-aarch64/build.ninja || cmake -S . -B build-aarch64 -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DNCSPLIT_GTEST_SOURCE_DIR=/usr/src/googletest $(CMAKE_FLAGS)
+	cmake --build build-aarch64 -j $(JOBS)
+	ctest --test-dir build-aarch64 --output-on-failure -j $(JOBS)
 
 # Optimised build, generated programs, split against a plain copy (bench/).
 bench:
