@@ -1,14 +1,15 @@
 // The software double-extended type against the x87 long double, bit for
 // bit, over random operands of every kind: each operation of the format the
-// system uses, kDifferentialCount times (10 million in the plain build; the
-// build sets fewer where the sanitizers slow each operation some twenty
-// times). The operands are random bit patterns over every exponent, with
-// extra weight on what makes rounding hard: subnormals and the edges of the
-// range, infinities and NaNs with random payloads, neighbouring exponents
-// (cancellation), significands with long runs of ones or zeros (ties and
-// carries), and the values a run meets (widened floats, whole numbers,
-// decimal quotients). NaN results are compared bit for bit as well: the
-// software type gives the coprocessor's payloads and signs.
+// system uses, kDifferentialCount times: 10 million in the plain build, 1
+// million where the sanitizers slow each operation some twenty times (set in
+// tests/numtext/CMakeLists.txt). The operands are random bit patterns over
+// every exponent, with extra weight on what makes rounding hard: subnormals
+// and the edges of the range, infinities and NaNs with random payloads,
+// neighbouring exponents (cancellation), significands with long runs of ones
+// or zeros (ties and carries), and the values a run meets (widened floats,
+// whole numbers, decimal quotients). NaN results are compared bit for bit as
+// well: the software type gives the coprocessor's payloads and signs. The
+// operand sequence is seeded, the same on every run.
 //
 // Only where long double is the x87 format; elsewhere the test is skipped.
 #include <gtest/gtest.h>
