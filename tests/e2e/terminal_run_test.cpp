@@ -106,6 +106,22 @@ TEST_F(TerminalRun, TheDialogueItsEditingAndTheClosingScreen) {
   EXPECT_EQ(CountCrLfLines(folder_.ReadFile("NUM_____.1--")), 5);
 }
 
+// Escape and the next keys arrive well within the wait that tells a lone
+// Escape from an arrow key's sequence.
+TEST_F(TerminalRun, EscapeTypedQuicklyBeforeANameKeepsItsFirstLetter) {
+  StartAtNamePrompt();
+  session_->Type("zzz");
+  ASSERT_TRUE(session_->WaitForRow(10, NameRow("zzz"))) << session_->ScreenText();
+  session_->Key("Escape");
+  session_->Type("part.nc");
+  EXPECT_TRUE(session_->WaitForRow(10, NameRow("part.nc"))) << session_->ScreenText();
+  session_->Key("Enter");
+  ASSERT_TRUE(session_->WaitForRow(13, LimitRow(""))) << session_->ScreenText();
+  session_->Type("100");
+  session_->Key("Enter");
+  EXPECT_EQ(session_->WaitForExitStatus(), 0);
+}
+
 TEST_F(TerminalRun, TheBreakKeyDuringTheNameEndsTheRunBeforeTheCount) {
   StartAtNamePrompt();
   session_->Type("part.");
