@@ -62,25 +62,30 @@ void ReportOrDrop(ScreenConsole& console, const RunTimeError& failure) noexcept 
   }
 }
 
+struct RunEnd {
+  int exitStatus;
+  bool reported;  // a report row was written, and is the last text on the screen
+};
+
 // The run with every way it can end turned into an exit status. Failures
 // that are not the system's own (no memory where no file operation could
 // report it, a fault of the program) are reported as run-time errors, so
 // they too end through the close path with the terminal given back.
-int RunToExitStatus(const RunProcedure& run, ScreenConsole& console, FileTable& files) noexcept {
+RunEnd RunToEnd(const RunProcedure& run, ScreenConsole& console, FileTable& files) noexcept {
   try {
     run(console, files);
-    return kNormalExitStatus;
+    return {kNormalExitStatus, false};
   } catch (const RunTimeError& failure) {
     ReportOrDrop(console, failure);
-    return failure.errorNumber();
+    return {failure.errorNumber(), true};
   } catch (const RunHalted& halt) {
-    return halt.exitStatus();
+    return {halt.exitStatus(), false};
   } catch (const std::bad_alloc&) {
     ReportOrDrop(console, RunTimeError(error::kOutOfMemory, fail_place::kRunOutOfMemory));
-    return error::kOutOfMemory;
+    return {error::kOutOfMemory, true};
   } catch (...) {
     ReportOrDrop(console, RunTimeError(error::kDeviceIoError, fail_place::kRunUnexpectedFailure));
-    return error::kDeviceIoError;
+    return {error::kDeviceIoError, true};
   }
 }
 
@@ -121,15 +126,20 @@ int RunOnScreen(const CommandLine& commandLine, const RunProcedure& run, int scr
 
   ScreenConsole console(screen, *keys, view ? &*view : nullptr);
   ResetRunState(files);
-  const int exitStatus = RunToExitStatus(run, console, files);
+  const RunEnd end = RunToEnd(run, console, files);
   EndRun(files);
 
   // The last frame left the cursor where the model has it; it only gets its
-  // visibility back.
-  if (outputIsTerminal) terminal::ShowCursor();
+  // visibility back. No line end follows a report, so the cursor stands
+  // right after it: the shell's prompt goes to the start of the row below,
+  // as after a normal end, instead of onto the report. The screen stays.
+  if (outputIsTerminal) {
+    if (end.reported && screen.cursorColumn() > 1) terminal::WriteOutput("\r\n");
+    terminal::ShowCursor();
+  }
   rawMode.Restore();
   if (!outputIsTerminal) terminal::WriteOutput(PrintedScreen(screen));
-  return exitStatus;
+  return end.exitStatus;
 }
 
 }  // namespace

@@ -122,6 +122,19 @@ TEST_F(TerminalRun, EscapeTypedQuicklyBeforeANameKeepsItsFirstLetter) {
   EXPECT_EQ(session_->WaitForExitStatus(), 0);
 }
 
+// No line end follows the report; when the terminal is given back the cursor
+// goes to the start of the row below it, so the shell's prompt does not
+// land on the report.
+TEST_F(TerminalRun, AfterAReportTheCursorIsOnTheRowBelowIt) {
+  StartAtNamePrompt();
+  session_->Type("missing.nc");
+  session_->Key("Enter");
+  EXPECT_EQ(session_->WaitForExitStatus(), 53);
+  ExpectRows({{8, EditionRow()}, {10, NameRow("missing.nc")}, {12, "Error 53  at pgm-ctr: 101"}}, {6, 7});
+  ExpectCursor(13, 1, true);
+  ExpectModesGivenBack();
+}
+
 TEST_F(TerminalRun, TheBreakKeyDuringTheNameEndsTheRunBeforeTheCount) {
   StartAtNamePrompt();
   session_->Type("part.");
