@@ -1,5 +1,6 @@
 #include "console/frame.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -45,6 +46,18 @@ std::string PrintedScreen(const ScreenModel& screen) {
     printed += '\n';
   }
   return printed;
+}
+
+// Prints the final screen on standard output, which is no terminal. A
+// screen that cannot be written (a full disk, a reader gone) is said on
+// standard error, and a run that would end with 0 ends with
+// kScreenLostExitStatus; the parts are not touched by it. Gives the status.
+int PrintFinalScreen(const ScreenModel& screen, int exitStatus) {
+  const int failure = terminal::WriteOutputCheckingFailure(PrintedScreen(screen));
+  if (failure == 0) return exitStatus;
+  terminal::WriteError(std::string("ncsplit: cannot write the screen: ") + std::strerror(failure) +
+                       "\n");
+  return exitStatus == kNormalExitStatus ? kScreenLostExitStatus : exitStatus;
 }
 
 std::string TooSmallMessage(const terminal::TerminalSize& size) {
@@ -96,7 +109,7 @@ int EndAfterFailedHostCheck(std::string_view message, bool outputIsTerminal) {
   } else {
     ScreenModel screen(kPrintedScreenWidth);
     screen.WriteCharacters(message);
-    terminal::WriteOutput(PrintedScreen(screen));
+    return PrintFinalScreen(screen, kHostCheckExitStatus);
   }
   return kHostCheckExitStatus;
 }
@@ -138,7 +151,7 @@ int RunOnScreen(const CommandLine& commandLine, const RunProcedure& run, int scr
     terminal::ShowCursor();
   }
   rawMode.Restore();
-  if (!outputIsTerminal) terminal::WriteOutput(PrintedScreen(screen));
+  if (!outputIsTerminal) return PrintFinalScreen(screen, end.exitStatus);
   return end.exitStatus;
 }
 

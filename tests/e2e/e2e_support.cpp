@@ -56,7 +56,8 @@ std::vector<std::string> ScratchFolder::FileNames() const {
 
 PipedRun RunPiped(const ScratchFolder& folder, const std::vector<std::string>& arguments,
                   std::string_view keys,
-                  const std::vector<std::pair<std::string, std::string>>& environment) {
+                  const std::vector<std::pair<std::string, std::string>>& environment,
+                  const char* outputFile) {
   const std::string binary = BinaryPath();
   // A binary that ends before taking all its keys must not end the test.
   signal(SIGPIPE, SIG_IGN);
@@ -68,7 +69,12 @@ PipedRun RunPiped(const ScratchFolder& folder, const std::vector<std::string>& a
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     dup2(input[0], STDIN_FILENO);
-    dup2(output[1], STDOUT_FILENO);
+    if (outputFile == nullptr) {
+      dup2(output[1], STDOUT_FILENO);
+    } else {
+      const int file = open(outputFile, O_WRONLY | O_CLOEXEC);
+      if (file < 0 || dup2(file, STDOUT_FILENO) < 0) _exit(125);
+    }
     dup2(errors[1], STDERR_FILENO);
     for (int fd : {input[0], input[1], output[0], output[1], errors[0], errors[1]}) close(fd);
     if (chdir(folder.path().c_str()) != 0) _exit(126);

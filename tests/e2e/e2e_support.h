@@ -38,10 +38,12 @@ struct PipedRun {
 
 // Runs the binary in `folder` with `arguments`, `keys` as its whole standard
 // input and both outputs captured; `environment` entries (NAME=value) are
-// added to the test's own environment.
+// added to the test's own environment. With `outputFile`, standard output
+// goes to that file (/dev/full, say) instead, and `output` stays empty.
 PipedRun RunPiped(const ScratchFolder& folder, const std::vector<std::string>& arguments,
                   std::string_view keys,
-                  const std::vector<std::pair<std::string, std::string>>& environment = {});
+                  const std::vector<std::pair<std::string, std::string>>& environment = {},
+                  const char* outputFile = nullptr);
 
 // The lines of a text, each without its line end; a final line end ends the
 // last line rather than starting an empty one.
