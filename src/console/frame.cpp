@@ -14,6 +14,7 @@
 #include "console/stop_request.h"
 #include "console/string_key_source.h"
 #include "console/terminal.h"
+#include "console/terminal_codeset.h"
 #include "console/terminal_key_source.h"
 #include "console/terminal_view.h"
 #include "numtext/number_to_text.h"
@@ -123,7 +124,7 @@ int RunOnScreen(const CommandLine& commandLine, const RunProcedure& run, int scr
   terminal::RawMode rawMode;
 
   std::optional<TerminalView> view;
-  if (outputIsTerminal) view.emplace();
+  if (outputIsTerminal) view.emplace(terminal::CellEncodingOfTerminal());
   const std::function<void()> redraw = [&view] {
     if (view) view->Redraw();
   };

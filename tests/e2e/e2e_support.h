@@ -45,6 +45,24 @@ PipedRun RunPiped(const ScratchFolder& folder, const std::vector<std::string>& a
                   const std::vector<std::pair<std::string, std::string>>& environment = {},
                   const char* outputFile = nullptr);
 
+struct TerminalRun {
+  int exitStatus;     // -1 when the process did not exit normally
+  std::string bytes;  // everything written to the terminal
+};
+
+// Runs the binary in `folder` with `arguments` on a terminal of its own (a
+// pseudo-terminal of columns x rows, its controlling terminal) that no one
+// types on, with `environment` added, and gives every byte it wrote there.
+TerminalRun RunOnTerminal(const ScratchFolder& folder, const std::vector<std::string>& arguments,
+                          const std::vector<std::pair<std::string, std::string>>& environment,
+                          int columns = 80, int rows = 25);
+
+// A locale compiled into `folder` (for LOCPATH), named `name`, from the
+// system's locale sources `source` in the character set `charmap`; false
+// when the system cannot compile locales.
+bool CompileLocale(const std::filesystem::path& folder, const std::string& name,
+                   const std::string& source, const std::string& charmap);
+
 // The lines of a text, each without its line end; a final line end ends the
 // last line rather than starting an empty one.
 std::vector<std::string> Lines(std::string_view text);
