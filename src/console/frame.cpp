@@ -107,12 +107,11 @@ RunEnd RunToEnd(const RunProcedure& run, ScreenConsole& console, FileTable& file
 int EndAfterFailedHostCheck(std::string_view message, bool outputIsTerminal) {
   if (outputIsTerminal) {
     terminal::WriteOutput(message);
-  } else {
-    ScreenModel screen(kPrintedScreenWidth);
-    screen.WriteCharacters(message);
-    return PrintFinalScreen(screen, kHostCheckExitStatus);
+    return kHostCheckExitStatus;
   }
-  return kHostCheckExitStatus;
+  ScreenModel screen(kPrintedScreenWidth);
+  screen.WriteCharacters(message);
+  return PrintFinalScreen(screen, kHostCheckExitStatus);
 }
 
 // Everything between taking over the host and giving it back.

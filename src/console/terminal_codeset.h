@@ -11,8 +11,8 @@ namespace terminal {
 // The cells in the character set of the locale (LC_ALL, LC_CTYPE, LANG):
 // converted for KOI8-R, ISO-8859-5, CP1251 and CP866, UTF-8 for every other
 // locale, the C locale included, and whenever the locale or the conversion
-// cannot be had. The program's own locale is not changed: it stays "C", so
-// nothing else the run does can depend on the locale.
+// cannot be had. The program's own locale is "C" again when this returns,
+// so nothing else the run does can depend on the locale.
 CellEncoding CellEncodingOfTerminal();
 
 // The cells in the named codeset, as for a locale of that codeset.

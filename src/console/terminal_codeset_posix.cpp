@@ -1,6 +1,5 @@
 // The terminal's character set on POSIX: the codeset of the user's locale,
-// read with newlocale and nl_langinfo_l (setlocale would change the
-// program's own locale), and the glyphs converted with iconv.
+// read with setlocale and nl_langinfo, and the glyphs converted with iconv.
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -13,13 +12,18 @@ namespace terminal {
 namespace {
 
 // The codeset name of the user's locale for characters; empty when the
-// locale cannot be had (not installed, say).
+// locale cannot be had (not installed, say). The program's own locale is
+// that locale only for the moment of asking, and "C" again afterwards.
+// (newlocale would leave it alone, but with LOCPATH set it loses memory.)
 std::string LocaleCodeset() {
-  const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-  if (locale == static_cast<locale_t>(nullptr)) return "";
-  const char* codeset = nl_langinfo_l(CODESET, locale);
-  std::string name = codeset != nullptr ? codeset : "";
-  freelocale(locale);
+  const char* current = setlocale(LC_CTYPE, nullptr);
+  const std::string programs = current != nullptr ? current : "C";
+  std::string name;
+  if (setlocale(LC_CTYPE, "") != nullptr) {
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset != nullptr) name = codeset;
+  }
+  setlocale(LC_CTYPE, programs.c_str());
   return name;
 }
 

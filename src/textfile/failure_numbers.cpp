@@ -19,13 +19,13 @@ struct FailureNumber {
 // EDQUOT and EFBIG: no more bytes may go into the file, which is what a
 // full disk means to the run.
 constexpr FailureNumber kFailureNumbers[] = {
-    {ENOENT, error::kFileNotFound},    {ENOTDIR, error::kPathNotFound},
-    {EACCES, error::kPathAccessError}, {EPERM, error::kPathAccessError},
-    {EISDIR, error::kPathAccessError}, {ELOOP, error::kPathAccessError},
-    {EMFILE, error::kTooManyFiles},    {ENFILE, error::kTooManyFiles},
-    {ENOMEM, error::kOutOfMemory},     {ENOSPC, error::kDiskFull},
-    {EDQUOT, error::kDiskFull},        {EFBIG, error::kDiskFull},
-    {EROFS, error::kWriteProtected},   {EIO, error::kDiskMediaError},
+    {ENOENT, error::kFileNotFound},     {ENOTDIR, error::kPathNotFound},
+    {EACCES, error::kPathAccessError},  {EPERM, error::kPathAccessError},
+    {EISDIR, error::kPathAccessError},  {ELOOP, error::kPathAccessError},
+    {EMFILE, error::kTooManyFiles},     {ENFILE, error::kTooManyFiles},
+    {ENOMEM, error::kOutOfMemory},      {ENOSPC, error::kDiskFull},
+    {EDQUOT, error::kDiskFull},         {EFBIG, error::kDiskFull},
+    {EROFS, error::kWriteProtected},    {EIO, error::kDiskMediaError},
     {EXDEV, error::kRenameAcrossDisks}, {ENXIO, error::kDeviceFault},
     {ENODEV, error::kDeviceFault},
 };

@@ -208,7 +208,8 @@ struct FileTable::Impl {
   FileSystem& fileSystem;
   std::size_t outputBufferBytes;  // the buffer of every output but the null device
   std::vector<FileEntry> entries;  // the open files, the oldest first
-  std::vector<WrittenFile> writtenFiles;  // every output opened since the table was made
+  // Every output opened since the table was made.
+  std::vector<WrittenFile> writtenFiles;
   InputFile* lastInput = nullptr;  // the input last asked for, while open
   FileNumber lastInputNumber = 0;
   OutputFile* lastOutput = nullptr;  // the output last asked for, while open

@@ -2,6 +2,7 @@
 // sets, UTF-8 for every other locale.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -60,6 +61,8 @@ TEST(TerminalCodeset, TheCAndUtf8LocalesKeepUtf8) {
   for (const char* locale : {"C", "POSIX", "C.UTF-8", "no_SUCH.LOCALE"}) {
     LocaleVariable variable(locale);
     EXPECT_EQ(terminal::CellEncodingOfTerminal(), Utf8CellEncoding()) << locale;
+    // Nothing else may depend on the locale: the program's own stays "C".
+    EXPECT_STREQ(setlocale(LC_CTYPE, nullptr), "C") << locale;
   }
 }
 
