@@ -167,10 +167,19 @@ TerminalRun RunOnTerminal(const ScratchFolder& folder, const std::vector<std::st
     execv(binary.c_str(), argv.data());
     _exit(127);
   }
-  // Read until the terminal's last user is gone (EIO).
+  // Read until the terminal's last user is gone (EIO); a run that says
+  // nothing for 30 s is taken for hung and killed.
+  constexpr int kQuietLimitMilliseconds = 30000;
   TerminalRun run{-1, {}};
   char buffer[4096];
   for (;;) {
+    pollfd ready{master, POLLIN, 0};
+    const int polled = poll(&ready, 1, kQuietLimitMilliseconds);
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled == 0) {
+      kill(child, SIGKILL);
+      break;
+    }
     const ssize_t count = read(master, buffer, sizeof buffer);
     if (count > 0) {
       run.bytes.append(buffer, static_cast<std::size_t>(count));

@@ -53,6 +53,7 @@ struct TerminalRun {
 // Runs the binary in `folder` with `arguments` on a terminal of its own (a
 // pseudo-terminal of columns x rows, its controlling terminal) that no one
 // types on, with `environment` added, and gives every byte it wrote there.
+// A run that writes nothing for 30 s is killed (exitStatus -1).
 TerminalRun RunOnTerminal(const ScratchFolder& folder, const std::vector<std::string>& arguments,
                           const std::vector<std::pair<std::string, std::string>>& environment,
                           int columns = 80, int rows = 25);
