@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,18 +18,17 @@ const CellEncoding& Utf8CellEncoding();
 
 // The eight-bit Cyrillic character sets in which the cells are written, by
 // the codeset name a locale gives (KOI8-R, ISO-8859-5, CP1251 and CP866,
-// with their usual other spellings, in any case): the name to convert the
-// glyphs into. nullopt for every other codeset, UTF-8 and ASCII among them.
+// with their usual other spellings, in any case): the set's own name.
+// nullopt for every other codeset, UTF-8 and ASCII among them.
 std::optional<std::string> EightBitCyrillicCodeset(std::string_view codesetName);
 
-// The glyph of one cell, as UTF-8, in the terminal's character set; nullopt
-// when the set has no such character.
-using GlyphConversion = std::function<std::optional<std::string>(std::string_view utf8)>;
-
-// Every cell's glyph converted by `convert`. A glyph the set has not, or
-// one that comes out as a control code (which must never reach a
-// terminal), is written as "?".
-CellEncoding ConvertedCellEncoding(const GlyphConversion& convert);
+// The cells for a terminal whose locale names the codeset `codesetName`:
+// in that set when EightBitCyrillicCodeset knows it, otherwise UTF-8. In
+// an eight-bit set, ASCII stays itself, a glyph the set has not is written
+// as "?", and so is every glyph that would come out as a control code, C1
+// codes included, and the glyph of every control code's cell (☺ ... ⌂): a
+// terminal must never receive a control code from a cell.
+CellEncoding CellEncodingForCodeset(std::string_view codesetName);
 
 // Appends the bytes of `cells` in `encoding` to `out`.
 void AppendEncodedCells(std::string& out, std::string_view cells, const CellEncoding& encoding);

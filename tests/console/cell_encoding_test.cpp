@@ -3,7 +3,9 @@
 #include "console/cell_encoding.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <optional>
 #include <string>
 
 #include "console/cp866.h"
@@ -45,24 +47,79 @@ TEST(CellEncoding, OnlyTheFourCyrillicCodesetsAreConverted) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(EightBitCyrillicCodeset(row.codeset), row.converted) << row.codeset;
+    if (!row.converted) {
+      EXPECT_EQ(CellEncodingForCodeset(row.codeset), Utf8CellEncoding()) << row.codeset;
+    }
   }
 }
 
-// A glyph the set has not, and one that would come out as a control code,
-// are written as "?".
-TEST(CellEncoding, WhatCannotBeShownIsAQuestionMark) {
-  const CellEncoding converted =
-      ConvertedCellEncoding([](std::string_view utf8) -> std::optional<std::string> {
-        if (utf8 == "\xd0\x94") return std::string("\xe4");      // Д
-        if (utf8 == "\xe2\x95\x90") return std::string("\x01");  // ═ as a control code
-        if (utf8.size() == 1) return std::string(utf8);
-        return std::nullopt;
-      });
-  EXPECT_EQ(converted[0x84], "\xe4");
-  EXPECT_EQ(converted[0xCD], "?");
-  EXPECT_EQ(converted[0xA0], "?");
-  EXPECT_EQ(converted['A'], "A");
-  EXPECT_EQ(converted[0x00], " ");
+// Worked out by hand from the sets' tables. Code page 866: А 0x80, я 0xEF,
+// Ё 0xF0, ═ 0xCD, ░ 0xB0, and ☺ 0x01, the glyph of a control code.
+TEST(CellEncoding, TheCellsInEachCyrillicSet) {
+  const struct Row {
+    const char* codeset;
+    std::string capitalA, smallYa, capitalYo, doubleLine, lightShade;
+  } rows[] = {
+      // KOI8-R's ═ is 0xA0; its ░ lies at 0x90, among the C1 control codes.
+      {"KOI8-R", "\xe1", "\xd1", "\xb3", "\xa0", "?"},
+      {"ISO-8859-5", "\xb0", "\xef", "\xa1", "?", "?"},
+      {"CP1251", "\xc0", "\xff", "\xa8", "?", "?"},
+      {"IBM866", "\x80", "\xef", "\xf0", "\xcd", "\xb0"},
+  };
+  for (const Row& row : rows) {
+    const CellEncoding cells = CellEncodingForCodeset(row.codeset);
+    EXPECT_EQ(cells[0x80], row.capitalA) << row.codeset;
+    EXPECT_EQ(cells[0xEF], row.smallYa) << row.codeset;
+    EXPECT_EQ(cells[0xF0], row.capitalYo) << row.codeset;
+    EXPECT_EQ(cells[0xCD], row.doubleLine) << row.codeset;
+    EXPECT_EQ(cells[0xB0], row.lightShade) << row.codeset;
+    EXPECT_EQ(cells[0x01], "?") << row.codeset;
+    EXPECT_EQ(cells[0x7F], "?") << row.codeset;
+    EXPECT_EQ(cells['N'], "N") << row.codeset;
+    EXPECT_EQ(cells[0x00], " ") << row.codeset;
+  }
+}
+
+// The glyph `utf8` in `conversion`'s set, one byte; nullopt when the set
+// has no such character.
+std::optional<unsigned char> IconvByte(iconv_t conversion, const std::string& utf8) {
+  iconv(conversion, nullptr, nullptr, nullptr, nullptr);
+  std::string in = utf8;
+  char out[8];
+  char* inBytes = in.data();
+  char* outBytes = out;
+  std::size_t inLeft = in.size();
+  std::size_t outLeft = sizeof out;
+  if (iconv(conversion, &inBytes, &inLeft, &outBytes, &outLeft) != 0 || outBytes - out != 1) {
+    return std::nullopt;
+  }
+  return static_cast<unsigned char>(out[0]);
+}
+
+// Every cell of every set against the system's own conversion: the same
+// byte, or "?" where the set has no such glyph or puts it among the control
+// codes (below 0x20, 0x7F, and 0x80 to 0x9F outside code page 866). The
+// cells of the control codes themselves are "?" in every set.
+TEST(CellEncoding, EveryCellIsTheSystemsConversionOfItsGlyph) {
+  int setsChecked = 0;
+  for (const char* codeset : {"KOI8-R", "ISO-8859-5", "CP1251", "CP866"}) {
+    // A system without the conversion modules (a cross build's emulator)
+    // cannot check.
+    const iconv_t conversion = iconv_open(codeset, "UTF-8");
+    if (conversion == reinterpret_cast<iconv_t>(-1)) continue;
+    ++setsChecked;
+    const CellEncoding cells = CellEncodingForCodeset(codeset);
+    for (int cell = 0x20; cell < 256; ++cell) {
+      if (cell == 0x7F) continue;
+      const std::optional<unsigned char> byte = IconvByte(conversion, Utf8CellEncoding()[cell]);
+      const bool control = !byte || *byte < 0x20 || *byte == 0x7F ||
+                           (std::string(codeset) != "CP866" && *byte >= 0x80 && *byte <= 0x9F);
+      EXPECT_EQ(cells[cell], control ? "?" : std::string(1, static_cast<char>(*byte)))
+          << codeset << ", cell " << cell;
+    }
+    iconv_close(conversion);
+  }
+  if (setsChecked == 0) GTEST_SKIP() << "iconv converts into none of the sets here";
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // is written in the set of the locale when it is one of the Cyrillic
 // eight-bit sets, in UTF-8 otherwise; the printed screen is UTF-8 always.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 #include <vector>
@@ -13,23 +12,6 @@
 namespace {
 
 constexpr std::string_view kSmallProgram = "%1234\r\nN10 G00 X1\r\nN20 M30\r\n";
-
-// `utf8` in the character set `codeset`.
-std::string Converted(const std::string& utf8, const char* codeset) {
-  const iconv_t conversion = iconv_open(codeset, "UTF-8");
-  if (conversion == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no conversion");
-  std::string in = utf8;
-  std::string out(in.size(), '\0');
-  char* inBytes = in.data();
-  char* outBytes = out.data();
-  std::size_t inLeft = in.size();
-  std::size_t outLeft = out.size();
-  const std::size_t result = iconv(conversion, &inBytes, &inLeft, &outBytes, &outLeft);
-  iconv_close(conversion);
-  if (result != 0 || inLeft != 0) throw std::runtime_error("not convertible: " + utf8);
-  out.resize(out.size() - outLeft);
-  return out;
-}
 
 bool Holds(const std::string& bytes, const std::string& part) {
   return bytes.find(part) != std::string::npos;
@@ -54,12 +36,22 @@ class CyrillicTerminal : public ::testing::Test {
 };
 
 TEST_F(CyrillicTerminal, ACyrillicTerminalGetsTheScreenInItsOwnSet) {
-  for (const char* charmap : {"KOI8-R", "ISO-8859-5", "CP1251", "IBM866"}) {
+  // The closing text's "Гуляй..." in each set, from the sets' tables.
+  const struct Row {
+    const char* charmap;
+    std::string closing;
+  } rows[] = {
+      {"KOI8-R", "\xe7\xd5\xcc\xd1\xca..."},
+      {"ISO-8859-5", "\xb3\xe3\xdb\xef\xd9..."},
+      {"CP1251", "\xc3\xf3\xeb\xff\xe9..."},
+      {"IBM866", "\x83\xe3\xab\xef\xa9..."},
+  };
+  for (const Row& row : rows) {
     TerminalRun run;
-    if (!RunInLocale(charmap, run)) GTEST_SKIP() << "localedef cannot compile ru_RU here";
-    EXPECT_EQ(run.exitStatus, 0) << charmap;
-    EXPECT_TRUE(Holds(run.bytes, Converted(ClosingRow().substr(29), charmap))) << charmap;
-    EXPECT_FALSE(Holds(run.bytes, "Гуляй")) << charmap << ": the UTF-8 of the closing text";
+    if (!RunInLocale(row.charmap, run)) GTEST_SKIP() << "localedef cannot compile ru_RU here";
+    EXPECT_EQ(run.exitStatus, 0) << row.charmap;
+    EXPECT_TRUE(Holds(run.bytes, row.closing)) << row.charmap;
+    EXPECT_FALSE(Holds(run.bytes, "Гуляй")) << row.charmap << ": the UTF-8 of the closing text";
   }
 }
 
