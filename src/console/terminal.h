@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/cell_encoding.h"
 #include "console/screen_model.h"
 
 namespace terminal {
@@ -65,8 +66,11 @@ void TakeBackAfterResume() noexcept;
 // Shows `screen` at the top-left corner of the terminal on standard output:
 // every row when `shownRows` is nullptr (what the terminal shows is not
 // known), else only the rows that differ from `shownRows`; then the cursor
-// at the model's place, visible only when the model's cursor is.
-void DrawScreen(const ScreenModel& screen, const ScreenSnapshot* shownRows);
+// at the model's place, visible only when the model's cursor is. The cells
+// are written in `encoding`, the terminal's character set (the Windows
+// console takes their glyphs as UTF-16 whatever it is).
+void DrawScreen(const ScreenModel& screen, const ScreenSnapshot* shownRows,
+                const CellEncoding& encoding);
 
 // Writes all of `bytes` to standard output, retrying short writes and EINTR;
 // UTF-8 text on a console. A screen that cannot be written is not an error of the run: failures are
@@ -74,6 +78,9 @@ void DrawScreen(const ScreenModel& screen, const ScreenSnapshot* shownRows);
 void WriteOutput(std::string_view bytes) noexcept;
 // The same on standard error, for messages about the program's own use.
 void WriteError(std::string_view bytes) noexcept;
+// As WriteOutput, for the printed screen, whose loss the user must learn of:
+// gives 0, or the errno number of the write that failed.
+int WriteOutputCheckingFailure(std::string_view bytes) noexcept;
 
 enum class InputWait {
   kReady,        // standard input has bytes, or its end, to read

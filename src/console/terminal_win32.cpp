@@ -13,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <new>
 #include <string>
 #include <vector>
@@ -68,43 +69,65 @@ void GiveConsoleBack() noexcept {
   if (modesTaken.load()) SetConsoleMode(InputHandle(), foundInputMode);
 }
 
+// The errno numbers for the failures a write of the screen may meet, as the
+// frame says them with strerror: a full disk, a reader gone, access denied;
+// any other is an input/output error.
+struct WriteFailure {
+  DWORD failure;  // GetLastError
+  int errnoNumber;
+};
+
+constexpr WriteFailure kWriteFailures[] = {
+    {ERROR_DISK_FULL, ENOSPC}, {ERROR_HANDLE_DISK_FULL, ENOSPC}, {ERROR_BROKEN_PIPE, EPIPE},
+    {ERROR_NO_DATA, EPIPE},    {ERROR_ACCESS_DENIED, EACCES},
+};
+
+int ErrnoOfLastFailure() {
+  const DWORD failure = GetLastError();
+  for (const WriteFailure& row : kWriteFailures) {
+    if (row.failure == failure) return row.errnoNumber;
+  }
+  return EIO;
+}
+
 // UTF-8 text on a console goes in as UTF-16, so that its letters show
-// whatever code page the console has. No memory for the UTF-16 text drops
-// it, as any other failure to write the screen.
-void WriteConsoleText(HANDLE handle, std::string_view bytes) noexcept {
+// whatever code page the console has. No memory for the UTF-16 text is a
+// failure like any other to write the screen. Gives 0 or an errno number.
+int WriteConsoleText(HANDLE handle, std::string_view bytes) noexcept {
   try {
     const int length =
         MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    if (length <= 0) return;
+    if (length <= 0) return bytes.empty() ? 0 : EILSEQ;
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
                         length);
     std::wstring_view left = wide;
     while (!left.empty()) {
       DWORD written = 0;
-      if (!WriteConsoleW(handle, left.data(), static_cast<DWORD>(left.size()), &written, nullptr) ||
-          written == 0) {
-        return;
+      if (!WriteConsoleW(handle, left.data(), static_cast<DWORD>(left.size()), &written, nullptr)) {
+        return ErrnoOfLastFailure();
       }
+      if (written == 0) return EIO;
       left.remove_prefix(written);
     }
+    return 0;
   } catch (const std::bad_alloc&) {
+    return ENOMEM;
   }
 }
 
-void WriteAll(HANDLE handle, std::string_view bytes) noexcept {
-  if (IsConsole(handle)) {
-    WriteConsoleText(handle, bytes);
-    return;
-  }
+// Gives 0 or an errno number for the failure.
+int WriteAll(HANDLE handle, std::string_view bytes) noexcept {
+  if (IsConsole(handle)) return WriteConsoleText(handle, bytes);
   while (!bytes.empty()) {
     DWORD written = 0;
-    if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-        written == 0) {
-      return;
+    if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+      return ErrnoOfLastFailure();
     }
+    if (written == 0) return EIO;
     bytes.remove_prefix(written);
   }
+  return 0;
 }
 
 }  // namespace
@@ -183,7 +206,7 @@ void DiscardTypedInput() noexcept {
 void GiveBackForSuspend() noexcept { GiveConsoleBack(); }
 void TakeBackAfterResume() noexcept {}
 
-void DrawScreen(const ScreenModel& screen, const ScreenSnapshot* shownRows) {
+void DrawScreen(const ScreenModel& screen, const ScreenSnapshot* shownRows, const CellEncoding&) {
   const HANDLE output = OutputHandle();
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(output, &info)) return;
@@ -222,6 +245,9 @@ void DrawScreen(const ScreenModel& screen, const ScreenSnapshot* shownRows) {
 void WriteOutput(std::string_view bytes) noexcept { WriteAll(OutputHandle(), bytes); }
 void WriteError(std::string_view bytes) noexcept {
   WriteAll(GetStdHandle(STD_ERROR_HANDLE), bytes);
+}
+int WriteOutputCheckingFailure(std::string_view bytes) noexcept {
+  return WriteAll(OutputHandle(), bytes);
 }
 
 // A console is waited on with the wake event beside it. A pipe or a file

@@ -19,3 +19,8 @@ bool IsInterruption(int failure);
 // directory on its path (ENOENT); the file table then looks at the directory
 // itself. Never on Windows, which reports a missing directory as such.
 bool MayBeMissingDirectory(int failure);
+
+// True when an opening found that the name leads to no file at all: a FIFO
+// that no one reads, or a device without its unit (ENXIO). Never on
+// Windows, where such names are refused before anything is opened.
+bool LeadsToNoFile(int failure);

@@ -69,3 +69,5 @@ int ErrorNumberForFailure(int failure) {
 bool IsInterruption(int) { return false; }
 
 bool MayBeMissingDirectory(int) { return false; }
+
+bool LeadsToNoFile(int) { return false; }

@@ -48,6 +48,14 @@ bool NamesAWindowsDevice(const std::wstring& name) {
 // see the part's file open before it can refuse it.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// A file on a disk: a directory, an ordinary file, or a link (a reparse
+// point opened as itself), which is no ordinary file.
+FileKind KindOfAttributes(DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileKind::kDirectory;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return FileKind::kOther;
+  return FileKind::kRegular;
+}
+
 SystemResult Opened(const char* name, DWORD access, DWORD disposition, DWORD flags) {
   const std::wstring wide = WideName(name);
   if (NamesAWindowsDevice(wide)) return SystemResult{0, ERROR_ACCESS_DENIED};
@@ -66,9 +74,21 @@ class Win32FileSystem final : public FileSystem {
 
   // OPEN_ALWAYS creates a missing file and keeps an existing one whole: the
   // file table must see which file the name leads to before anything in it
-  // is lost.
+  // is lost. FILE_FLAG_OPEN_REPARSE_POINT opens a link (a symbolic link, a
+  // junction, any reparse point) itself rather than what it names, and such
+  // a name is then refused: the output never goes where a link aims it.
   SystemResult OpenForWriting(const char* name) override {
-    return Opened(name, GENERIC_WRITE, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL);
+    const SystemResult opened = Opened(name, GENERIC_WRITE, OPEN_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
+    if (opened.Failed()) return opened;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const HANDLE handle = SystemHandle(static_cast<FileHandle>(opened.value));
+    if (GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &information) &&
+        (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      CloseHandle(handle);
+      return SystemResult{0, ERROR_CANT_ACCESS_FILE};
+    }
+    return opened;
   }
 
   SystemResult Identify(FileHandle handle, FileIdentity& identity) override {
@@ -87,9 +107,7 @@ class Win32FileSystem final : public FileSystem {
     if (!GetFileInformationByHandle(SystemHandle(handle), &information)) return LastFailure();
     identity.device = information.dwVolumeSerialNumber;
     identity.inode = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
-    identity.kind = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-                        ? FileKind::kDirectory
-                        : FileKind::kRegular;
+    identity.kind = KindOfAttributes(information.dwFileAttributes);
     identity.size = (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
     return SystemResult{};
   }
@@ -136,7 +154,7 @@ class Win32FileSystem final : public FileSystem {
   SystemResult KindOfPath(const char* path, FileKind& kind) override {
     const DWORD attributes = GetFileAttributesW(WideName(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return LastFailure();
-    kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::kDirectory : FileKind::kRegular;
+    kind = KindOfAttributes(attributes);
     return SystemResult{};
   }
 

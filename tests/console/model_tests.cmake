@@ -9,3 +9,8 @@ ncsplit_add_test_binary(console_model_tests
   ${CMAKE_CURRENT_LIST_DIR}/cp866_test.cpp
 )
 target_link_libraries(console_model_tests PRIVATE console)
+# The terminal's character sets, checked against iconv, which Windows has
+# not; its console takes the glyphs as UTF-16 and needs no set.
+if(NOT WIN32)
+  target_sources(console_model_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/cell_encoding_test.cpp)
+endif()

@@ -157,6 +157,42 @@ TEST(WindowsFiles, TheFileBeingReadIsNotEmptiedByAnotherName) {
   EXPECT_EQ(dir.ReadFile("in.nc"), "KEEP\r\n");
 }
 
+// A hard link made to a part already written, then opened as a later part,
+// would empty the earlier one: it is refused, and the earlier part keeps
+// its lines. The same name opened again is emptied as asked.
+TEST(WindowsFiles, AHardLinkToAnEarlierOutputIsRefused) {
+  ScopedTempDir dir;
+  FileTable files;
+  files.OpenOutput(2, dir.Path("first.nc"), kHere);
+  files.WriteText(2, "FIRST", kHere);
+  files.CloseFile(2, kHere);
+  const std::wstring first = std::filesystem::path(dir.Path("first.nc")).wstring();
+  const std::wstring second = std::filesystem::path(dir.Path("second.nc")).wstring();
+  ASSERT_NE(CreateHardLinkW(second.c_str(), first.c_str(), nullptr), 0) << GetLastError();
+  EXPECT_EQ(ErrorOf([&] { files.OpenOutput(2, dir.Path("second.nc"), kHere); }), 55);
+  EXPECT_EQ(dir.ReadFile("first.nc"), "FIRST");
+  EXPECT_EQ(ErrorOf([&] { files.OpenOutput(2, dir.Path("first.nc"), kHere); }), 0);
+}
+
+// A part's name that is a symbolic link is opened as the link, never as
+// what it names, and refused: the file it names keeps its bytes.
+TEST(WindowsFiles, AnOutputNameThatIsALinkIsRefused) {
+  ScopedTempDir dir;
+  dir.WriteFile("aimed.nc", "KEEP\r\n");
+  const std::wstring aimed = std::filesystem::path(dir.Path("aimed.nc")).wstring();
+  const std::wstring link = std::filesystem::path(dir.Path("NUM_____.1--")).wstring();
+  // Wine 8 answers that it made the link but makes none.
+  const bool made = CreateSymbolicLinkW(link.c_str(), aimed.c_str(), 0) != 0;
+  const DWORD attributes = GetFileAttributesW(link.c_str());
+  if (!made || attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    GTEST_SKIP() << "no symbolic link can be made here";
+  }
+  FileTable files;
+  EXPECT_EQ(ErrorOf([&] { files.OpenOutput(2, dir.Path("NUM_____.1--"), kHere); }), 75);
+  EXPECT_EQ(dir.ReadFile("aimed.nc"), "KEEP\r\n");
+}
+
 // Windows takes these names for devices in any folder (and, before
 // Windows 11, with any extension too). They open nothing: neither a device
 // nor a file of that name.
