@@ -10,12 +10,12 @@
 #include "console/screen_console.h"
 #include "console/screen_model.h"
 #include "console/signals.h"
-#include "console/stop_request.h"
 #include "console/string_key_source.h"
 #include "console/terminal.h"
 #include "console/terminal_key_source.h"
 #include "console/terminal_view.h"
 #include "numtext/number_to_text.h"
+#include "run_control/stop_request.h"
 #include "textfile/file_table.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "console/run_time_error.h"
 #include "numtext/extended.h"
+#include "run_control/run_time_error.h"
 
 // The single-precision value a variable receives, rounded to nearest, ties to
 // even. A magnitude that rounds above the largest float raises error 6.

@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "console/run_time_error.h"
 #include "numtext/extended.h"
 #include "numtext/text.h"
+#include "run_control/run_time_error.h"
 
 // The decimal text of x, beginning with its sign position (a blank, or "-"
 // for a negative value): whole numbers below 2^52 with all their digits,

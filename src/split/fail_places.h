@@ -5,7 +5,7 @@
 // group, and a retired value is never given out again.
 #pragma once
 
-#include "console/run_time_error.h"
+#include "run_control/run_time_error.h"
 
 // The two places of one written line: its text, and its line end.
 struct LinePlaces {

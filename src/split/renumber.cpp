@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "numtext/number_to_text.h"
-#include "split/byte_runs.h"
 #include "split/fail_places.h"
+#include "textfile/byte_runs.h"
 
 namespace {
 

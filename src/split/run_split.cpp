@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/run_time_error.h"
 #include "numtext/number_conversions.h"
+#include "run_control/run_time_error.h"
 #include "split/dialogue.h"
 #include "split/fail_places.h"
 #include "split/next_part.h"

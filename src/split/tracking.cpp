@@ -7,9 +7,9 @@
 
 #include "numtext/number_conversions.h"
 #include "numtext/text_to_number.h"
-#include "split/byte_runs.h"
 #include "split/fail_places.h"
 #include "textfile/byte_masks.h"
+#include "textfile/byte_runs.h"
 #include "textfile/line_view.h"
 
 namespace {

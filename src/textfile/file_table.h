@@ -21,8 +21,8 @@
 #include <optional>
 #include <string_view>
 
-#include "console/run_time_error.h"
 #include "numtext/text.h"
+#include "run_control/run_time_error.h"
 #include "textfile/line_view.h"
 
 using FileNumber = std::int16_t;

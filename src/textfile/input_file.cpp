@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "console/stop_request.h"
+#include "run_control/stop_request.h"
 #include "textfile/failure_numbers.h"
 
 namespace {

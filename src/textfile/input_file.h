@@ -13,8 +13,8 @@
 #include <optional>
 #include <string_view>
 
-#include "console/run_time_error.h"
 #include "numtext/text.h"
+#include "run_control/run_time_error.h"
 #include "textfile/byte_masks.h"
 #include "textfile/file_system.h"
 #include "textfile/line_view.h"

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "console/stop_request.h"
 #include "console/string_key_source.h"
+#include "run_control/stop_request.h"
 #include "screen_test_support.h"
 
 namespace {

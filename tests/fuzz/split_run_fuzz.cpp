@@ -27,11 +27,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/run_time_error.h"
 #include "console/screen_console.h"
 #include "console/screen_model.h"
-#include "console/stop_request.h"
 #include "console/string_key_source.h"
+#include "run_control/run_time_error.h"
+#include "run_control/stop_request.h"
 #include "scratch_folder.h"
 #include "split/run_split.h"
 #include "split_run_model.h"

@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "console/cp866.h"
-#include "console/run_time_error.h"
-#include "console/stop_request.h"
+#include "run_control/run_time_error.h"
+#include "run_control/stop_request.h"
 #include "split/run_split.h"
 
 void SplitFolderTest::SetUp() {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/stop_request.h"
-#include "fault_file_system.h"
 #include "error_of.h"
+#include "fault_file_system.h"
+#include "run_control/stop_request.h"
 #include "scoped_temp_dir.h"
 #include "textfile/file_table.h"
 
