@@ -164,7 +164,9 @@ int StartRun(const CommandLine& commandLine, const RunProcedure& run) {
 }
 
 void ResetRunState(FileTable& files) {
-  files.CloseAll();
+  // Whatever an earlier run left open goes; a failure closing it belongs to
+  // that run, not to the one about to start.
+  static_cast<void>(files.CloseAll());
   stop_request::breakPending = 0;
 }
 
@@ -182,5 +184,5 @@ void ReportRunTimeError(ScreenConsole& console, const RunTimeError& failure) {
 void EndRun(FileTable& files) {
   // A failure while closing is not reported: the run has ended already, and a
   // second report would hide the first.
-  files.CloseAll();
+  static_cast<void>(files.CloseAll());
 }

@@ -60,7 +60,7 @@ void InputFile::Attach(OwnedHandle handle, FailPlace where) {
 bool InputFile::RefillBlock(FailPlace where) {
   if (dataEnded_) return false;
   stop_request::ThrowIfTerminationRequested();
-  if (viewsDue_) viewsDue_();
+  if (keeper_ != nullptr) keeper_->ViewsDue();
   const SystemResult read =
       RetryInterrupted([&] { return fileSystem_.Read(handle_.Get(), buffer_.get(), blockSize_); });
   if (read.Failed()) RaiseRunTimeError(ErrorNumberForFailure(read.failure), where);
@@ -86,7 +86,7 @@ void InputFile::ReadLine(Text& line, FailPlace where) {
       RaiseRunTimeError(error::kOutOfStringSpace, where);
     }
   }
-  line.assign(NextLine(where));
+  line.assign(NextLine(where).Bytes());
 }
 
 std::uint64_t InputFile::CountLines(FailPlace endTestWhere, FailPlace readWhere) {
@@ -144,7 +144,7 @@ std::uint64_t InputFile::CountCommonLines(FailPlace where) {
 }
 
 std::string_view InputFile::GatherLine(FailPlace where) {
-  if (viewsDue_) viewsDue_();  // the line that came last may lie in gathered_
+  if (keeper_ != nullptr) keeper_->ViewsDue();  // the line that came last may lie in gathered_
   std::size_t length = 0;
   const bool continuesAfterLineFeed = std::exchange(pieceEndedOnLineFeed_, false);
 

@@ -8,7 +8,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -40,11 +39,10 @@ class InputFile {
   // that stays valid until the next call on this file. A line longer than
   // that comes in 255-byte pieces read exactly as the whole line would be,
   // and a line end that directly follows a full piece belongs to that piece.
-  // The view is followed by kLineViewSlack readable bytes.
   // Errors 62 (nothing left) and the mapped read failures.
-  std::string_view NextLine(FailPlace where) {
-    if (const std::optional<std::string_view> line = LineInsideBlock()) return *line;
-    return GatherLine(where);
+  LineView NextLine(FailPlace where) {
+    if (const std::optional<std::string_view> line = LineInsideBlock()) return LineView(*line);
+    return LineView(GatherLine(where));
   }
 
   // Replaces `line` with the next line as NextLine gives it (kept capacity is
@@ -58,10 +56,10 @@ class InputFile {
   std::uint64_t CountLines(FailPlace endTestWhere, FailPlace readWhere);
 
   // From now on the views NextLine gives stay valid past the next call:
-  // `due`, which must raise nothing, is called right before the room they
-  // lie in is used again (a block read, or a line gathered into gathered_),
-  // and until then each of them stays valid. Closing ends them without a call.
-  void KeepLineViews(std::function<void()> due) { viewsDue_ = std::move(due); }
+  // `keeper` is told right before the room they lie in is used again (a
+  // block read, or a line gathered into gathered_), and until then each of
+  // them stays valid. Closing ends them without a call.
+  void KeepLineViews(LineViewKeeper& keeper) { keeper_ = &keeper; }
 
   // True when nothing is left before the end; consumes nothing. Asks the
   // system for a block only when the buffered one is used up.
@@ -138,6 +136,6 @@ class InputFile {
   std::size_t end_ = 0;                // bytes of the current block before the end of the data
   bool dataEnded_;                     // no block follows the current one
   bool pieceEndedOnLineFeed_ = false;  // a full piece went out, its last byte an LF
-  std::function<void()> viewsDue_;     // told before the room of kept views is reused
+  LineViewKeeper* keeper_ = nullptr;   // told before the room of kept views is reused
   char gathered_[kMaxLineLength + kLineViewSlack] = {};  // a line not inside one block
 };

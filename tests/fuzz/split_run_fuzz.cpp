@@ -83,7 +83,7 @@ std::vector<Text> InputLines(const Case& fuzzCase) {
     if (lines.size() > fuzzCase.input.size()) Fail(fuzzCase, "reading the input does not advance");
     files.ReadTextLine(1, lines.emplace_back(), kPlace);
   }
-  files.CloseAll();
+  if (files.CloseAll()) Fail(fuzzCase, "closing the input failed");
   return lines;
 }
 
@@ -156,7 +156,7 @@ void RunCase(const Case& fuzzCase) {
       Fail(fuzzCase, "the run threw something other than its own ends", other.what());
     }
     if (end != ExpectedRun::End::kNormal) {
-      files.CloseAll();  // as the frame does
+      static_cast<void>(files.CloseAll());  // as the frame does
       if (OpenDescriptorCount() != descriptorsBefore) Fail(fuzzCase, "files left open after CloseAll");
     }
   }

@@ -113,10 +113,10 @@ void CheckSmallBlocks(std::string_view file, const std::vector<std::string>& lin
     SmallBlockInput viewed(blockSize);
     std::size_t lineIndex = 0;
     while (!viewed.input.AtEnd(kPlace)) {
-      const std::string_view view = viewed.input.NextLine(kPlace);
+      const LineView view = viewed.input.NextLine(kPlace);
       const std::string withSlack(view.data(), view.size() + kLineViewSlack);  // read by ASan
       if (lineIndex >= lines.size() || withSlack.substr(0, view.size()) != lines[lineIndex]) {
-        Fail(file, lineIndex, view, "a view read with small blocks differs");
+        Fail(file, lineIndex, view.Bytes(), "a view read with small blocks differs");
       }
       ++lineIndex;
     }
@@ -158,7 +158,7 @@ void CheckReading(std::string_view file) {
     if (next.empty()) Fail(file, lineIndex, line, "AtEndOfFile disagrees with what is left of the file");
     starts = std::move(next);
     if (files.AtEndOfFile(kViewedInput, kPlace)) Fail(file, lineIndex, line, "the viewed reading ends early");
-    if (files.ReadTextLineView(kViewedInput, kPlace) != line) Fail(file, lineIndex, line, "ReadTextLineView differs");
+    if (files.ReadTextLineView(kViewedInput, kPlace).Bytes() != line) Fail(file, lineIndex, line, "ReadTextLineView differs");
     ++lineIndex;
   }
   if (!files.AtEndOfFile(kViewedInput, kPlace)) Fail(file, lineIndex, "", "the viewed reading goes on further");

@@ -162,25 +162,27 @@ const SplitCase kCases[] = {
 class RunSplitTest : public SplitFolderTest {};
 
 TEST_F(RunSplitTest, WritesThePartsOfEveryLimit) {
-  for (const SplitCase& splitCase : kCases) {
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-      std::filesystem::remove(entry.path());
-    }
-    WriteFileBytes("PROG.NC", CrLfLines(splitCase.input));
-    const RunOutcome outcome = RunWithEntries("PROG.NC", splitCase.limit);
-    EXPECT_FALSE(outcome.errorNumber.has_value())
-        << splitCase.what << ": error " << outcome.errorNumber.value_or(0) << " at "
-        << outcome.failPosition;
-    EXPECT_FALSE(outcome.haltStatus.has_value()) << splitCase.what;
+  for (const NamedTrackingMode& tracking : kTrackingModes) {
+    for (const SplitCase& splitCase : kCases) {
+      for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        std::filesystem::remove(entry.path());
+      }
+      const std::string what = std::string(splitCase.what) + ", " + tracking.name;
+      WriteFileBytes("PROG.NC", CrLfLines(splitCase.input));
+      const RunOutcome outcome = RunWithEntries("PROG.NC", splitCase.limit, nullptr, tracking.mode);
+      EXPECT_FALSE(outcome.errorNumber.has_value())
+          << what << ": error " << outcome.errorNumber.value_or(0) << " at "
+          << outcome.failPosition;
+      EXPECT_FALSE(outcome.haltStatus.has_value()) << what;
 
-    std::set<std::string> expectedFiles = {"PROG.NC"};
-    for (const PartFile& part : splitCase.parts) {
-      expectedFiles.insert(part.name);
-      EXPECT_EQ(ReadFileBytes(part.name), CrLfLines(part.lines))
-          << splitCase.what << ": " << part.name;
+      std::set<std::string> expectedFiles = {"PROG.NC"};
+      for (const PartFile& part : splitCase.parts) {
+        expectedFiles.insert(part.name);
+        EXPECT_EQ(ReadFileBytes(part.name), CrLfLines(part.lines)) << what << ": " << part.name;
+      }
+      EXPECT_EQ(FolderFiles(), expectedFiles) << what;
+      EXPECT_EQ(ReadFileBytes("PROG.NC"), CrLfLines(splitCase.input)) << what;
     }
-    EXPECT_EQ(FolderFiles(), expectedFiles) << splitCase.what;
-    EXPECT_EQ(ReadFileBytes("PROG.NC"), CrLfLines(splitCase.input)) << splitCase.what;
   }
 }
 
@@ -276,29 +278,33 @@ TEST_F(RunSplitTest, HeaderTakesTheValuesOfLinesReadBlocksBefore) {
        "N5G00X4.Y5.",
        {"N6G01Z23F200", "N7Z3.F100"}},
   };
-  for (const auto& row : rows) {
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-      std::filesystem::remove(entry.path());
-    }
-    Lines input = {"%1", "G90", "N10G17", "N20T1M6", "N30S900M3"};
-    input.insert(input.end(), row.lastSetters.begin(), row.lastSetters.end());
-    // Lines that set nothing, with the part change after them: more than two
-    // blocks of them, long enough that the lines the run may leave for later
-    // fill more than a block.
-    const std::string comment(65536 / kMaxUntrackedLines + 8, 'D');
-    for (int k = 0; k < 12000; ++k) input.push_back("N" + std::to_string(k) + "G04(" + comment + ")");
-    WriteFileBytes("PROG.NC", CrLfLines(input));
+  for (const NamedTrackingMode& tracking : kTrackingModes) {
+    for (const auto& row : rows) {
+      for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        std::filesystem::remove(entry.path());
+      }
+      const std::string what = std::string(row.what) + ", " + tracking.name;
+      Lines input = {"%1", "G90", "N10G17", "N20T1M6", "N30S900M3"};
+      input.insert(input.end(), row.lastSetters.begin(), row.lastSetters.end());
+      // Lines that set nothing, with the part change after them: more than two
+      // blocks of them, long enough that the lines the run may leave for later
+      // fill more than a block.
+      const std::string comment(65536 / kMaxUntrackedLines + 8, 'D');
+      for (int k = 0; k < 12000; ++k)
+        input.push_back("N" + std::to_string(k) + "G04(" + comment + ")");
+      WriteFileBytes("PROG.NC", CrLfLines(input));
 
-    const RunOutcome outcome = RunWithEntries("PROG.NC", "12005");
-    ASSERT_FALSE(outcome.errorNumber.has_value()) << row.what;
-    const std::string part2 = ReadFileBytes("NUM_____.2--");
-    EXPECT_EQ(part2.substr(0, CrLfLines({"START", row.programLine}).size()),
-              CrLfLines({"START", row.programLine}))
-        << row.what;
-    const std::string plane =
-        CrLfLines({"N4G00X0.Y0.", row.planeLine, row.zLines[0], row.zLines[1]});
-    EXPECT_NE(part2.find(plane), std::string::npos) << row.what << ": part 2 begins\n"
-                                                    << part2.substr(0, 200);
+      const RunOutcome outcome = RunWithEntries("PROG.NC", "12005", nullptr, tracking.mode);
+      ASSERT_FALSE(outcome.errorNumber.has_value()) << what;
+      const std::string part2 = ReadFileBytes("NUM_____.2--");
+      EXPECT_EQ(part2.substr(0, CrLfLines({"START", row.programLine}).size()),
+                CrLfLines({"START", row.programLine}))
+          << what;
+      const std::string plane =
+          CrLfLines({"N4G00X0.Y0.", row.planeLine, row.zLines[0], row.zLines[1]});
+      EXPECT_NE(part2.find(plane), std::string::npos) << what << ": part 2 begins\n"
+                                                      << part2.substr(0, 200);
+    }
   }
 }
 

@@ -51,7 +51,8 @@ std::string CrLfLines(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-RunOutcome RunWithEntries(std::string_view name, std::string_view limit, ScreenView* view) {
+RunOutcome RunWithEntries(std::string_view name, std::string_view limit, ScreenView* view,
+                          TrackingMode tracking) {
   ScreenModel screen(80);
   StringKeySource keys(std::string(name) + "\r" + std::string(limit) + "\r");
   ScreenConsole console(screen, keys, view);
@@ -59,14 +60,14 @@ RunOutcome RunWithEntries(std::string_view name, std::string_view limit, ScreenV
   {
     FileTable files;
     try {
-      RunSplit(console, files);
+      RunSplitTracking(console, files, tracking);
     } catch (const RunTimeError& error) {
       outcome.errorNumber = error.errorNumber();
       outcome.failPosition = error.failPosition();
     } catch (const RunHalted& halt) {
       outcome.haltStatus = halt.exitStatus();
     }
-    files.CloseAll();
+    static_cast<void>(files.CloseAll());  // as the frame ends a run
   }
   outcome.screen = screen.Snapshot();
   outcome.cursorRow = screen.cursorRow();

@@ -17,6 +17,7 @@
 #include "console/screen_view.h"
 #include "console/string_key_source.h"
 #include "split/split_run.h"
+#include "split/tracking.h"
 #include "textfile/file_table.h"
 
 // Each test runs in a fresh empty folder of its own, removed afterwards; the
@@ -57,9 +58,21 @@ struct RunOutcome {
 };
 
 // Runs RunSplit on an 80-column screen with `name` and `limit` typed, each
-// ended by Enter; every file is closed afterwards.
+// ended by Enter, its tracking in `tracking`; every file is closed afterwards.
 RunOutcome RunWithEntries(std::string_view name, std::string_view limit,
-                          ScreenView* view = nullptr);
+                          ScreenView* view = nullptr,
+                          TrackingMode tracking = TrackingMode::kLeftForLater);
+
+// The copy loop's two ways of tracking, each with its name for a failure
+// message: a run gives the same parts in both.
+struct NamedTrackingMode {
+  TrackingMode mode;
+  const char* name;
+};
+inline constexpr NamedTrackingMode kTrackingModes[] = {
+    {TrackingMode::kLeftForLater, "tracking left for later"},
+    {TrackingMode::kEveryLine, "tracking every line"},
+};
 
 // A console and a file table for the routines that need a SplitRun; no key
 // is typed.

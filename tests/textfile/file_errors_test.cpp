@@ -85,6 +85,9 @@ TEST(FileErrors, WrongDirectionAndNumbersNotOpen) {
   files.OpenInput(1, dir.Path("in.nc"), kHere);
   files.OpenOutput(2, dir.Path("out.nc"), kHere);
   Text line;
+  struct : LineViewKeeper {
+    void ViewsDue() noexcept override {}
+  } keeper;
   const struct Row {
     const char* label;
     std::function<void()> step;
@@ -92,7 +95,7 @@ TEST(FileErrors, WrongDirectionAndNumbersNotOpen) {
       {"read an output", [&] { files.ReadTextLine(2, line, kHere); }},
       {"end test of an output", [&] { files.AtEndOfFile(2, kHere); }},
       {"read or end test of an output", [&] { files.ReadTextLineViewUnlessAtEnd(2, kHere, kHere); }},
-      {"keep the line views of an output", [&] { files.KeepLineViews(2, [] {}, kHere); }},
+      {"keep the line views of an output", [&] { files.KeepLineViews(2, keeper, kHere); }},
       {"write to an input", [&] { files.WriteText(1, "X", kHere); }},
       {"line end to an input", [&] { files.EndLine(1, kHere); }},
       {"read a number not open", [&] { files.ReadTextLine(3, line, kHere); }},
@@ -104,7 +107,7 @@ TEST(FileErrors, WrongDirectionAndNumbersNotOpen) {
   // Nothing was consumed or written by the refused steps.
   files.ReadTextLine(1, line, kHere);
   EXPECT_EQ(line, "IN");
-  files.CloseAll();
+  EXPECT_EQ(files.CloseAll(), std::nullopt);
   EXPECT_EQ(dir.ReadFile("out.nc"), "");
 }
 

@@ -108,7 +108,7 @@ TEST(LineReading, ViewsAndCountsGiveTheLinesOfEveryCase) {
     files.OpenInput(1, dir.Path("in.nc"), kHere);
     std::vector<std::string> lines;
     while (!files.AtEndOfFile(1, kHere)) {
-      lines.emplace_back(files.ReadTextLineView(1, kHere));
+      lines.emplace_back(files.ReadTextLineView(1, kHere).Bytes());
     }
     EXPECT_EQ(lines, row.lines) << row.label;
     EXPECT_EQ(ErrorOf([&] { files.ReadTextLineView(1, kHere); }), 62) << row.label;
@@ -118,7 +118,7 @@ TEST(LineReading, ViewsAndCountsGiveTheLinesOfEveryCase) {
     files.OpenInput(1, dir.Path("in.nc"), kHere);
     std::vector<std::string> linesOrEnd;
     for (LineViewOrEnd next; !(next = files.ReadTextLineViewUnlessAtEnd(1, kHere, kHere)).AtEnd();) {
-      linesOrEnd.emplace_back(next.Line());
+      linesOrEnd.emplace_back(next.Line().Bytes());
     }
     EXPECT_EQ(linesOrEnd, row.lines) << row.label;
     EXPECT_TRUE(files.ReadTextLineViewUnlessAtEnd(1, kHere, kHere).AtEnd()) << row.label;
@@ -209,7 +209,7 @@ TEST(LineReading, LinesTakenWholeFromTheBlockAreTheLinesGatheredByteByByte) {
     for (const std::size_t blockSize : {std::size_t{300}, InputFile::kBlockSize}) {
       BlockInput input(dir.Path("in.nc"), blockSize);
       std::vector<std::string> taken;
-      while (!input->AtEnd(kHere)) taken.emplace_back(input->NextLine(kHere));
+      while (!input->AtEnd(kHere)) taken.emplace_back(input->NextLine(kHere).Bytes());
       EXPECT_EQ(taken, gathered) << "file " << file << ", blocks of " << blockSize;
       BlockInput counted(dir.Path("in.nc"), blockSize);
       EXPECT_EQ(counted->CountLines(kHere, kHere), gathered.size())

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,7 +111,7 @@ struct MemoryInput {
 // kLineViewSlack bytes after it. Under AddressSanitizer a view without that
 // room fails the test here.
 std::string TakeLine(InputFile& input) {
-  const std::string_view view = input.NextLine(kHere);
+  const LineView view = input.NextLine(kHere);
   const std::string withSlack(view.data(), view.size() + kLineViewSlack);
   return withSlack.substr(0, view.size());
 }
@@ -289,13 +290,18 @@ TEST(LineRules, KeptViewsStayValidUntilTheyAreDue) {
             << "line " << firstKept + i << ", blocks of " << blockSize;
       }
     };
-    file.input.KeepLineViews([&] {
+    struct Keeper : LineViewKeeper {
+      std::function<void()> due;
+      void ViewsDue() noexcept override { due(); }
+    } keeper;
+    keeper.due = [&] {
       ++dueCalls;
       expectKeptIntact();
       firstKept += kept.size();
       kept.clear();
-    });
-    while (!file.input.AtEnd(kHere)) kept.push_back(file.input.NextLine(kHere));
+    };
+    file.input.KeepLineViews(keeper);
+    while (!file.input.AtEnd(kHere)) kept.push_back(file.input.NextLine(kHere).Bytes());
     expectKeptIntact();
     EXPECT_EQ(firstKept + kept.size(), expected.size()) << "blocks of " << blockSize;
     if (blockSize < bytes.size()) {

@@ -310,7 +310,7 @@ TEST_F(TerminationRequest, StopsTheRunAtTheNextBlockWithWholeLinesWritten) {
     exitStatus = halt.exitStatus();
   }
   EXPECT_EQ(exitStatus, 128 + SIGTERM);
-  files.CloseAll();
+  static_cast<void>(files.CloseAll());  // the halt is what is tested
   // The whole file came in one block; THREE has no CR, so only the next block
   // could tell where it ends, and that read is the one refused.
   EXPECT_EQ(dir.ReadFile("out.nc"), "ONE\r\nTWO\r\n");
