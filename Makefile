@@ -12,7 +12,7 @@ ifeq ($(SANITIZE),1)
   CMAKE_FLAGS += -DNCSPLIT_SANITIZE=ON
 endif
 
-.PHONY: all build test run bench fuzz clean
+.PHONY: all build test run bench fuzz clean format format-check
 
 all: build
 
@@ -41,3 +41,17 @@ bench:
 # libFuzzer targets, FUZZ_SECONDS each (tests/fuzz/).
 fuzz:
 	bash tests/fuzz/run.sh
+
+# The C++ sources against the committed .clang-format: format-check fails on
+# the first file that formatting would change, format rewrites them.
+FORMAT_SOURCES = $(shell find src tests bench -name '*.cpp' -o -name '*.h' | sort)
+CLANG_FORMAT_INSTALLED = command -v clang-format >/dev/null || (apt-get update -qq && \
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 clang-format)
+
+format-check:
+	@$(CLANG_FORMAT_INSTALLED)
+	clang-format --dry-run --Werror $(FORMAT_SOURCES)
+
+format:
+	@$(CLANG_FORMAT_INSTALLED)
+	clang-format -i $(FORMAT_SOURCES)

@@ -1,3 +1,7 @@
+// The other conversions of the Number type: the store that rounds an
+// expression's double-extended value to a variable's single precision, the
+// rounding to a 16-bit integer, and the floor. Each raises error 6 where its
+// result does not fit.
 #pragma once
 
 #include <cstdint>

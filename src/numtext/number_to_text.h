@@ -1,3 +1,6 @@
+// Number to text: the exact decimal forms in which numbers reach the parts
+// and the screen. Nothing here depends on the locale or the C library's
+// printing.
 #pragma once
 
 #include <array>
