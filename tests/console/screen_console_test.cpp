@@ -9,24 +9,11 @@
 #include "console/string_key_source.h"
 #include "run_control/stop_request.h"
 #include "screen_test_support.h"
+#include "support/recording_view.h"
 
 namespace {
 
 constexpr FailPlace kTestPlace{4711};
-
-// Counts the times it was asked to show the screen and keeps the rows it saw
-// last, as a renderer would.
-class RecordingView : public ScreenView {
- public:
-  void Show(const ScreenModel& screen) override {
-    ++shows;
-    lastRows = screen.Snapshot();
-    lastCursorVisible = screen.cursorVisible();
-  }
-  int shows = 0;
-  ScreenSnapshot lastRows;
-  bool lastCursorVisible = false;
-};
 
 class ScreenConsoleTest : public ::testing::Test {
  protected:
@@ -180,12 +167,13 @@ TEST_F(ScreenConsoleTest, TheViewSeesEveryChange) {
   console.ClearScreen();
   console.MoveCursor(2, 3, kTestPlace);
   console.PrintText("seen");
-  EXPECT_EQ(view.lastRows[1], RowWith("seen", 3));
-  const int showsBefore = view.shows;
+  ASSERT_FALSE(view.shown.empty());
+  EXPECT_EQ(view.shown.back()[1], RowWith("seen", 3));
+  const std::size_t showsBefore = view.shown.size();
   console.EndPrintLine();
   console.WriteCharacters("report");
-  EXPECT_EQ(view.shows, showsBefore + 2);
-  EXPECT_EQ(view.lastRows[2], RowWith("report"));
+  EXPECT_EQ(view.shown.size(), showsBefore + 2);
+  EXPECT_EQ(view.shown.back()[2], RowWith("report"));
 }
 
 // A pending break ends the run at the next print, before anything is printed.

@@ -18,10 +18,11 @@
 #include <vector>
 
 #include "case_folder.h"
-#include "fault_run.h"
 #include "file_watch.h"
 #include "program_parts.h"
-#include "screen_rows.h"
+#include "support/binary_run.h"
+#include "support/screen_rows.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -82,13 +83,6 @@ const std::map<std::string, std::string> kThreeLinesInOnePart = {
 
 std::function<void(CaseFolder&)> WriteInput(std::string bytes) {
   return [bytes = std::move(bytes)](CaseFolder& folder) { folder.Write(kInput, bytes); };
-}
-
-// The input as lines, each ended by CR LF.
-std::string CrLfLines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
 }
 
 // The part of an input in pieces of 255 bytes (a line without CR), with a
@@ -182,7 +176,7 @@ FaultCase SignalInTheMiddle(std::string name, int signalNumber) {
   row.screen = DialogueScreen({{10, NameRow(kInput)},
                                {12, CountRow(kLines + 1)},
                                {13, LimitRow(std::to_string(kLimit))},
-                               {14, AnnounceRow("[0-9]+-*")}});
+                               {14, AnnounceRowMatching("[0-9]+-*")}});
   row.checkFiles = [scenario, parts](const CaseFolder& folder) {
     ASSERT_TRUE(scenario->signalled) << "part 2 never reached its full size";
     scenario->Drain();
@@ -586,14 +580,14 @@ TEST_P(FaultTable, Row) {
   if (row.during) setup.during = row.during(folder);
   setup.fileSizeLimit = row.fileSizeLimit;
   setup.timeLimit = row.timeLimit;
-  const RunOutcome outcome = RunBinary(setup);
+  const BinaryOutcome outcome = RunBinary(setup);
 
   ASSERT_FALSE(outcome.hung) << Describe(outcome);
   if (row.orKilledBy == 0 || outcome.killedBy != row.orKilledBy) {
     EXPECT_EQ(outcome.exitStatus, row.exitStatus) << Describe(outcome);
   }
   EXPECT_EQ(outcome.errors, "") << "standard error of the run";
-  EXPECT_EQ(ScreenMismatch(outcome.screen, row.screen), "") << outcome.screen;
+  EXPECT_EQ(ScreenMismatch(outcome.output, row.screen), "") << outcome.output;
   if (row.checkFiles) {
     row.checkFiles(folder);
   } else {

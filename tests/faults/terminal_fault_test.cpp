@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
 #include "program_parts.h"
-#include "tmux_session.h"
+#include "support/scratch_folder.h"
+#include "support/tmux_session.h"
 
 namespace {
 

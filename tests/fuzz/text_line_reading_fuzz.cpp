@@ -30,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 #include "textfile/file_system.h"
 #include "textfile/file_table.h"
 #include "textfile/input_file.h"
@@ -181,8 +181,10 @@ void CheckReading(std::string_view file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(bytes), size);
-  ScratchFolder folder;
-  ScratchFolder::WriteFile("IN", file);
+  const ScratchFolder& folder = ProcessScratchFolder();
+  folder.Empty();
+  const CurrentFolder inFolder(folder.path());
+  WriteFileBytes("IN", file);
   try {
     CheckReading(file);
   } catch (const RunTimeError& failure) {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "scoped_temp_dir.h"
+#include "support/scratch_folder.h"
 #include "textfile/file_table.h"
 
 namespace {
@@ -25,7 +25,7 @@ int ErrorOf(const std::function<void()>& step) {
 }
 
 TEST(FileErrors, OpeningFailures) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("present.nc", "X\r\n");
   ASSERT_EQ(::mkdir(dir.Path("folder").c_str(), 0755), 0);
   dir.WriteFile("plain", "");
@@ -64,7 +64,7 @@ TEST(FileErrors, OpeningFailures) {
 }
 
 TEST(FileErrors, NumberAlreadyOpenLeavesTheNamedFileUntouched) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", "IN\r\n");
   dir.WriteFile("keep.nc", "KEEP\r\n");
   FileTable files;
@@ -79,7 +79,7 @@ TEST(FileErrors, NumberAlreadyOpenLeavesTheNamedFileUntouched) {
 }
 
 TEST(FileErrors, WrongDirectionAndNumbersNotOpen) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", "IN\r\n");
   FileTable files;
   files.OpenInput(1, dir.Path("in.nc"), kHere);
@@ -112,7 +112,7 @@ TEST(FileErrors, WrongDirectionAndNumbersNotOpen) {
 }
 
 TEST(FileErrors, ClosedNumberIsNotOpen) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   FileTable files;
   files.OpenOutput(2, dir.Path("out.nc"), kHere);
   files.CloseFile(2, kHere);
@@ -122,7 +122,7 @@ TEST(FileErrors, ClosedNumberIsNotOpen) {
 }
 
 TEST(FileErrors, ReadingPastTheEndIs62) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", "ONLY");
   FileTable files;
   files.OpenInput(1, dir.Path("in.nc"), kHere);
@@ -136,7 +136,7 @@ TEST(FileErrors, ReadingPastTheEndIs62) {
 // /dev/full takes nothing and answers ENOSPC; output is buffered, so the
 // failure comes when the line is flushed by the closing.
 TEST(FileErrors, FullDiskIs61) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   ASSERT_EQ(::symlink("/dev/full", dir.Path("full.nc").c_str()), 0);
   FileTable files;
   files.OpenOutput(2, dir.Path("full.nc"), kHere);
@@ -148,7 +148,7 @@ TEST(FileErrors, FullDiskIs61) {
 }
 
 TEST(FileErrors, FullDiskReportedByCloseAll) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   ASSERT_EQ(::symlink("/dev/full", dir.Path("full.nc").c_str()), 0);
   FileTable files;
   files.OpenOutput(2, dir.Path("full.nc"), kHere);

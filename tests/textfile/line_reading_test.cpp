@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "error_of.h"
-#include "scoped_temp_dir.h"
 #include "seeded_random.h"
+#include "support/scratch_folder.h"
 #include "textfile/file_system.h"
 #include "textfile/file_table.h"
 #include "textfile/input_file.h"
@@ -93,7 +93,7 @@ std::vector<std::string> ReadAll(FileTable& files, FileNumber number) {
 
 TEST(LineReading, EveryCaseThroughTheFileTable) {
   for (const LineCase& row : kLineCases) {
-    ScopedTempDir dir;
+    ScratchFolder dir;
     dir.WriteFile("in.nc", row.bytes);
     FileTable files;
     files.OpenInput(1, dir.Path("in.nc"), kHere);
@@ -108,7 +108,7 @@ TEST(LineReading, EveryCaseThroughTheFileTable) {
 // left finds as many as reading them one by one, from any line on.
 TEST(LineReading, ViewsAndCountsGiveTheLinesOfEveryCase) {
   for (const LineCase& row : kLineCases) {
-    ScopedTempDir dir;
+    ScratchFolder dir;
     dir.WriteFile("in.nc", row.bytes);
     FileTable files;
     files.OpenInput(1, dir.Path("in.nc"), kHere);
@@ -147,7 +147,7 @@ TEST(LineReading, BlockSizeDoesNotChangeTheLines) {
   FileSystem& real = RealFileSystem();
   for (const std::size_t blockSize : {1u, 2u, 3u, 5u, 7u, 128u, 254u, 256u}) {
     for (const LineCase& row : kLineCases) {
-      ScopedTempDir dir;
+      ScratchFolder dir;
       dir.WriteFile("in.nc", row.bytes);
       const SystemResult opened = real.OpenForReading(dir.Path("in.nc").c_str());
       ASSERT_FALSE(opened.Failed());
@@ -200,7 +200,7 @@ TEST(LineReading, LinesTakenWholeFromTheBlockAreTheLinesGatheredByteByByte) {
                                 : shortPieces[next() % std::size(shortPieces)];
     }
     if (file % 10 == 9) bytes += "\x1A" "N1\r\n";
-    ScopedTempDir dir;
+    ScratchFolder dir;
     dir.WriteFile("in.nc", bytes);
 
     std::vector<std::string> gathered;
@@ -240,7 +240,7 @@ TEST(LineReading, CrLfSplitAcrossTheReadBlock) {
   ASSERT_EQ(bytes[65535], '\r');
   ASSERT_EQ(bytes[65536], '\n');
 
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", bytes);
   FileTable files;
   files.OpenInput(1, dir.Path("in.nc"), kHere);
@@ -254,7 +254,7 @@ TEST(LineReading, FileOfExactlyOneAndTwoBlocks) {
                                          std::string(254, 'q'));
     const std::string bytes = JoinWithCrLf(lines);
     ASSERT_EQ(bytes.size(), 65536u * static_cast<std::size_t>(lineCount / 256));
-    ScopedTempDir dir;
+    ScratchFolder dir;
     dir.WriteFile("in.nc", bytes);
     FileTable files;
     files.OpenInput(1, dir.Path("in.nc"), kHere);
@@ -263,7 +263,7 @@ TEST(LineReading, FileOfExactlyOneAndTwoBlocks) {
 }
 
 TEST(LineReading, SameFileUnderTwoNumbersKeepsTwoPositions) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", "ONE\r\nTWO\r\n");
   FileTable files;
   files.OpenInput(1, dir.Path("in.nc"), kHere);
@@ -277,7 +277,7 @@ TEST(LineReading, SameFileUnderTwoNumbersKeepsTwoPositions) {
 }
 
 TEST(LineReading, ReopeningReadsFromTheFirstByteAgain) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", "ONE\r\nTWO\r\n");
   FileTable files;
   Text line;

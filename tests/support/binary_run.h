@@ -1,8 +1,7 @@
-// Runs the real binary for one row of the fault table: in a folder of its
-// own, in a session of its own (so it has no terminal it could leave in raw
-// mode), keys on a pipe that the row may feed in steps, both outputs
-// captured, and a time limit after which the run is killed and the row
-// fails as hung.
+// Runs the real binary: in a folder of its own, in a session of its own (so
+// it has no terminal it could leave in raw mode), keys on a pipe that the
+// caller may feed in steps, both outputs captured, and a time limit after
+// which the run is killed and reported as hung.
 #pragma once
 
 #include <sys/types.h>
@@ -12,9 +11,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-// What a row does while the run goes on: typing more keys, sending a
+// What a caller does while the run goes on: typing more keys, sending a
 // signal, changing files. Called again and again until it answers true.
 class RunControl;
 using DuringRun = std::function<bool(RunControl&)>;
@@ -27,13 +27,15 @@ struct RunSetup {
   DuringRun during;                    // optional
   long long fileSizeLimit = -1;        // RLIMIT_FSIZE of the run in bytes, -1 for none
   std::chrono::seconds timeLimit{60};
+  // Added to the test's own environment: NAME and value.
+  std::vector<std::pair<std::string, std::string>> environment;
 };
 
-struct RunOutcome {
+struct BinaryOutcome {
   bool hung = false;       // killed at the time limit
   int exitStatus = -1;     // the status it exited with, -1 when it did not exit
   int killedBy = 0;        // the signal that ended it, 0 when it exited
-  std::string screen;      // standard output: the final screen, 25 lines
+  std::string output;      // standard output: for a run, the final screen of 25 lines
   std::string errors;      // standard error
 };
 
@@ -48,7 +50,7 @@ class RunControl {
   std::chrono::steady_clock::duration elapsed() const;
 
  private:
-  friend RunOutcome RunBinary(const RunSetup& setup);
+  friend BinaryOutcome RunBinary(const RunSetup& setup);
   pid_t pid_ = -1;
   int keys_ = -1;
   std::string pending_;
@@ -58,7 +60,13 @@ class RunControl {
 // The binary under test (NCSPLIT_BINARY).
 std::string BinaryPath();
 
-RunOutcome RunBinary(const RunSetup& setup);
+BinaryOutcome RunBinary(const RunSetup& setup);
+
+// RunBinary in `folder` with `arguments`, `keys` as its whole standard input
+// and `environment` added, as a script runs the program.
+BinaryOutcome RunPiped(const std::filesystem::path& folder,
+                       const std::vector<std::string>& arguments, std::string_view keys,
+                       const std::vector<std::pair<std::string, std::string>>& environment = {});
 
 // How the run ended, for failure messages.
-std::string Describe(const RunOutcome& outcome);
+std::string Describe(const BinaryOutcome& outcome);

@@ -1,4 +1,4 @@
-#include "fault_run.h"
+#include "support/binary_run.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -48,6 +48,7 @@ bool Drain(int fd, std::string& into) {
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
   }
   if (chdir(setup.folder.c_str()) != 0) _exit(126);
+  for (const auto& [name, value] : setup.environment) setenv(name.c_str(), value.c_str(), 1);
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(binary.c_str()));
   for (const std::string& argument : setup.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -75,7 +76,7 @@ std::chrono::steady_clock::duration RunControl::elapsed() const {
   return std::chrono::steady_clock::now() - start_;
 }
 
-RunOutcome RunBinary(const RunSetup& setup) {
+BinaryOutcome RunBinary(const RunSetup& setup) {
   const std::string binary = BinaryPath();
   signal(SIGPIPE, SIG_IGN);  // a run that ends before taking its keys
   int keys[2], output[2], errors[2];
@@ -97,7 +98,7 @@ RunOutcome RunBinary(const RunSetup& setup) {
   control.pending_ = setup.keys;
   if (!setup.moreKeysFollow) control.CloseKeys();
 
-  RunOutcome outcome;
+  BinaryOutcome outcome;
   bool duringDone = !setup.during;
   int outputFd = output[0];
   int errorsFd = errors[0];
@@ -122,7 +123,7 @@ RunOutcome RunBinary(const RunSetup& setup) {
     if (!duringDone) duringDone = setup.during(control);
     pollfd fds[2] = {{outputFd, POLLIN, 0}, {errorsFd, POLLIN, 0}};
     poll(fds, 2, kPollMilliseconds);
-    if (outputFd >= 0 && !Drain(outputFd, outcome.screen)) {
+    if (outputFd >= 0 && !Drain(outputFd, outcome.output)) {
       close(outputFd);
       outputFd = -1;
     }
@@ -140,7 +141,7 @@ RunOutcome RunBinary(const RunSetup& setup) {
   }
   // What the run wrote just before its end.
   if (outputFd >= 0) {
-    Drain(outputFd, outcome.screen);
+    Drain(outputFd, outcome.output);
     close(outputFd);
   }
   if (errorsFd >= 0) {
@@ -153,11 +154,22 @@ RunOutcome RunBinary(const RunSetup& setup) {
   return outcome;
 }
 
-std::string Describe(const RunOutcome& outcome) {
+BinaryOutcome RunPiped(const std::filesystem::path& folder,
+                       const std::vector<std::string>& arguments, std::string_view keys,
+                       const std::vector<std::pair<std::string, std::string>>& environment) {
+  RunSetup setup;
+  setup.folder = folder;
+  setup.arguments = arguments;
+  setup.keys = std::string(keys);
+  setup.environment = environment;
+  return RunBinary(setup);
+}
+
+std::string Describe(const BinaryOutcome& outcome) {
   std::string text;
   if (outcome.hung) text += "HUNG: killed at the time limit; ";
   if (outcome.killedBy != 0) text += "killed by signal " + std::to_string(outcome.killedBy) + "; ";
-  text += "exit status " + std::to_string(outcome.exitStatus) + "\nscreen:\n" + outcome.screen;
+  text += "exit status " + std::to_string(outcome.exitStatus) + "\nstandard output:\n" + outcome.output;
   if (!outcome.errors.empty()) text += "standard error:\n" + outcome.errors;
   return text;
 }
