@@ -48,8 +48,7 @@ struct RunOutcome {
 
 // Runs RunSplit on an 80-column screen with `name` and `limit` typed, each
 // ended by Enter, its tracking in `tracking`; every file is closed afterwards.
-RunOutcome RunWithEntries(std::string_view name, std::string_view limit,
-                          ScreenView* view = nullptr,
+RunOutcome RunWithEntries(std::string_view name, std::string_view limit, ScreenView* view = nullptr,
                           TrackingMode tracking = TrackingMode::kLeftForLater);
 
 // The copy loop's two ways of tracking, each with its name for a failure

@@ -198,8 +198,8 @@ TEST(Tracking, AgreesWithTrackingLineByLineOnRandomRuns) {
       line.resize(pickLength(random));
       for (char& byte : line) byte = alphabet[pickByte(random)];
     }
-    ExpectSameTracking(lines, "run " + std::to_string(run) + " of " +
-                                  std::to_string(lines.size()) + " lines");
+    ExpectSameTracking(
+        lines, "run " + std::to_string(run) + " of " + std::to_string(lines.size()) + " lines");
   }
 }
 

@@ -32,8 +32,8 @@ bool Drain(int fd, std::string& into) {
   }
 }
 
-[[noreturn]] void StartInChild(const RunSetup& setup, const std::string& binary, int keys, int output,
-                               int errors) {
+[[noreturn]] void StartInChild(const RunSetup& setup, const std::string& binary, int keys,
+                               int output, int errors) {
   dup2(keys, STDIN_FILENO);
   dup2(output, STDOUT_FILENO);
   dup2(errors, STDERR_FILENO);
@@ -44,14 +44,16 @@ bool Drain(int fd, std::string& into) {
     // A write past the limit fails with EFBIG, as on a full disk, instead of
     // ending the process.
     signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{static_cast<rlim_t>(setup.fileSizeLimit), static_cast<rlim_t>(setup.fileSizeLimit)};
+    const rlimit limit{static_cast<rlim_t>(setup.fileSizeLimit),
+                       static_cast<rlim_t>(setup.fileSizeLimit)};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
   }
   if (chdir(setup.folder.c_str()) != 0) _exit(126);
   for (const auto& [name, value] : setup.environment) setenv(name.c_str(), value.c_str(), 1);
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(binary.c_str()));
-  for (const std::string& argument : setup.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  for (const std::string& argument : setup.arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   execv(binary.c_str(), argv.data());
   _exit(127);
@@ -80,7 +82,8 @@ BinaryOutcome RunBinary(const RunSetup& setup) {
   const std::string binary = BinaryPath();
   signal(SIGPIPE, SIG_IGN);  // a run that ends before taking its keys
   int keys[2], output[2], errors[2];
-  if (pipe2(keys, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0 || pipe2(errors, O_CLOEXEC) != 0) {
+  if (pipe2(keys, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0 ||
+      pipe2(errors, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
   RunControl control;
@@ -169,7 +172,8 @@ std::string Describe(const BinaryOutcome& outcome) {
   std::string text;
   if (outcome.hung) text += "HUNG: killed at the time limit; ";
   if (outcome.killedBy != 0) text += "killed by signal " + std::to_string(outcome.killedBy) + "; ";
-  text += "exit status " + std::to_string(outcome.exitStatus) + "\nstandard output:\n" + outcome.output;
+  text +=
+      "exit status " + std::to_string(outcome.exitStatus) + "\nstandard output:\n" + outcome.output;
   if (!outcome.errors.empty()) text += "standard error:\n" + outcome.errors;
   return text;
 }

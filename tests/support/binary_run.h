@@ -32,11 +32,11 @@ struct RunSetup {
 };
 
 struct BinaryOutcome {
-  bool hung = false;       // killed at the time limit
-  int exitStatus = -1;     // the status it exited with, -1 when it did not exit
-  int killedBy = 0;        // the signal that ended it, 0 when it exited
-  std::string output;      // standard output: for a run, the final screen of 25 lines
-  std::string errors;      // standard error
+  bool hung = false;    // killed at the time limit
+  int exitStatus = -1;  // the status it exited with, -1 when it did not exit
+  int killedBy = 0;     // the signal that ended it, 0 when it exited
+  std::string output;   // standard output: for a run, the final screen of 25 lines
+  std::string errors;   // standard error
 };
 
 class RunControl {
