@@ -74,7 +74,8 @@ class FileTable {
   // given so far is used again (for the next block of the file, or for a
   // line gathered into the file's own room rather than handed out where it
   // lies), and until then every one of them stays valid. The keeper must
-  // outlive the file's opening. Closing ends them without a call. Error 54.
+  // stay while the file is read; closing ends the views without telling it.
+  // Error 54.
   void KeepLineViews(FileNumber number, LineViewKeeper& keeper, FailPlace where);
   // Reads every line left, as ReadTextLine after AtEndOfFile would one after
   // another, and gives how many there were; a failing end test is raised at
