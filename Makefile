@@ -23,8 +23,13 @@ ifeq ($(SANITIZE),1)
   BUILD_TYPE := Debug
   CMAKE_FLAGS += -DNCSPLIT_SANITIZE=ON
 endif
+# The software double-extended type in place of the x87 long double.
+ifeq ($(SOFT_EXTENDED),1)
+  BUILD_DIR := build-soft-extended
+  CMAKE_FLAGS += -DNCSPLIT_SOFT_EXTENDED=ON
+endif
 
-.PHONY: all build test run bench fuzz clean install uninstall package format format-check
+.PHONY: all build test test-aarch64 run bench fuzz clean install uninstall package format format-check
 
 # $(call install_when_missing,COMMAND,DEBIAN-PACKAGE)
 install_when_missing = command -v $(1) >/dev/null || (apt-get update -qq && \
@@ -50,7 +55,7 @@ run: build
 	cd run && ../$(BUILD_DIR)/ncsplit
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz build-release build-package run
+	rm -rf build build-sanitize build-soft-extended build-aarch64 build-bench build-fuzz build-release build-package run
 
 # Into $(DESTDIR)$(PREFIX): bin/, share/man/man1/, share/doc/ncsplit/.
 install:
@@ -74,6 +79,18 @@ package:
 	rm -f $(PACKAGE_DIR)/*.deb
 	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
 	lintian --fail-on error --tag-display-limit 0 $(PACKAGE_DIR)/*.deb
+
+# Cross-built for 64-bit ARM (build-aarch64/ncsplit), the whole suite run
+# under qemu-user, the end-to-end tests on the ARM binary too.
+test-aarch64:
+	@$(call install_when_missing,aarch64-linux-gnu-g++,g++-aarch64-linux-gnu)
+	@$(call install_when_missing,qemu-aarch64,qemu-user)
+	@test -f /usr/src/googletest/CMakeLists.txt || (apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 googletest)
+	@test -f build-aarch64/build.ninja || cmake -S . -B build-aarch64 -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DNCSPLIT_GTEST_SOURCE_DIR=/usr/src/googletest $(CMAKE_FLAGS)
+	cmake --build build-aarch64 -j $(JOBS)
+	ctest --test-dir build-aarch64 --output-on-failure -j $(JOBS)
 
 # Optimised build, generated programs, split against a plain copy (bench/).
 bench:

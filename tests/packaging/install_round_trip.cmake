@@ -31,7 +31,8 @@ if(differs)
   message(FATAL_ERROR "the installed manual page is not ${MANUAL_PAGE}")
 endif()
 
-execute_process(COMMAND "${root}/${BINDIR}/ncsplit" --version
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+execute_process(COMMAND ${emulator} "${root}/${BINDIR}/ncsplit" --version
   RESULT_VARIABLE status OUTPUT_VARIABLE version)
 if(NOT status EQUAL 0 OR NOT version STREQUAL "ncsplit ${VERSION}\n")
   message(FATAL_ERROR "the installed program answered --version with status ${status}: '${version}'")
