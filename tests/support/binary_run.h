@@ -29,6 +29,9 @@ struct RunSetup {
   std::chrono::seconds timeLimit{60};
   // Added to the test's own environment: NAME and value.
   std::vector<std::pair<std::string, std::string>> environment;
+  // When set, standard output goes to this file (/dev/full, say) instead of
+  // being captured, and the outcome's output stays empty.
+  std::string outputFile;
 };
 
 struct BinaryOutcome {
@@ -63,10 +66,32 @@ std::string BinaryPath();
 BinaryOutcome RunBinary(const RunSetup& setup);
 
 // RunBinary in `folder` with `arguments`, `keys` as its whole standard input
-// and `environment` added, as a script runs the program.
+// and `environment` added, as a script runs the program; with `outputFile`,
+// standard output goes to that file.
 BinaryOutcome RunPiped(const std::filesystem::path& folder,
                        const std::vector<std::string>& arguments, std::string_view keys,
-                       const std::vector<std::pair<std::string, std::string>>& environment = {});
+                       const std::vector<std::pair<std::string, std::string>>& environment = {},
+                       const std::string& outputFile = "");
+
+struct TerminalRun {
+  int exitStatus;     // -1 when the process did not exit normally
+  std::string bytes;  // everything written to the terminal
+};
+
+// Runs the binary in `folder` with `arguments` on a terminal of its own (a
+// pseudo-terminal of columns x rows, its controlling terminal) that no one
+// types on, with `environment` added, and gives every byte it wrote there.
+// A run that writes nothing for 30 s is killed (exitStatus -1).
+TerminalRun RunOnTerminal(const std::filesystem::path& folder,
+                          const std::vector<std::string>& arguments,
+                          const std::vector<std::pair<std::string, std::string>>& environment,
+                          int columns = 80, int rows = 25);
+
+// A locale compiled into `folder` (for LOCPATH), named `name`, from the
+// system's locale sources `source` in the character set `charmap`; false
+// when the system cannot compile locales.
+bool CompileLocale(const std::filesystem::path& folder, const std::string& name,
+                   const std::string& source, const std::string& charmap);
 
 // How the run ended, for failure messages.
 std::string Describe(const BinaryOutcome& outcome);
