@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "console/run_time_error.h"
+#include "run_control/run_time_error.h"
 #include "textfile/failure_numbers.h"
 
 namespace {

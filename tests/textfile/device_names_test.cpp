@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
 #include "error_of.h"
-#include "scoped_temp_dir.h"
+#include "support/scratch_folder.h"
 #include "textfile/file_table.h"
 
 namespace {
@@ -46,14 +45,8 @@ TEST(DeviceNames, RecognisedOnTheirFirstFiveCharactersInAnyCase) {
 // device's name would appear right there if one were made.
 class DeviceFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.Path(""));
-  }
-  void TearDown() override { std::filesystem::current_path(previous_); }
-
-  ScopedTempDir dir_;
-  std::filesystem::path previous_;
+  ScratchFolder dir_;
+  CurrentFolder current_{dir_.path()};
 };
 
 TEST_F(DeviceFiles, NullDeviceIsAnEmptyInput) {

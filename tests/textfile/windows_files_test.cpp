@@ -9,7 +9,7 @@
 
 #include "error_of.h"
 #include "fault_file_system.h"
-#include "scoped_temp_dir.h"
+#include "support/scratch_folder.h"
 #include "textfile/file_table.h"
 
 namespace {
@@ -51,7 +51,7 @@ TEST(WindowsFiles, FailedOpeningsMapToTheirNumbers) {
       {ERROR_INVALID_PARAMETER, 51},
       {ERROR_INVALID_NAME, 53},
   };
-  ScopedTempDir dir;
+  ScratchFolder dir;
   for (const Row& row : rows) {
     FaultFileSystem faults;
     faults.openFailure = static_cast<int>(row.failure);
@@ -64,7 +64,7 @@ TEST(WindowsFiles, FailedOpeningsMapToTheirNumbers) {
 }
 
 TEST(WindowsFiles, FailedWritesMapToTheirNumbers) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   for (const auto& [failure, expected] :
        {std::pair{ERROR_DISK_FULL, 61}, std::pair{ERROR_HANDLE_DISK_FULL, 61},
         std::pair{ERROR_WRITE_PROTECT, 70}}) {
@@ -80,7 +80,7 @@ TEST(WindowsFiles, FailedWritesMapToTheirNumbers) {
 // The disk fills 1000 bytes in: the run stops with 61, and the file is cut
 // back to the last whole line before the full disk, 58 lines of 17 bytes.
 TEST(WindowsFiles, FullDiskKeepsTheWholeLinesBeforeIt) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   FaultFileSystem faults;
   faults.roomLeft = 1000;
   faults.diskFullFailure = ERROR_DISK_FULL;
@@ -102,7 +102,7 @@ TEST(WindowsFiles, FullDiskKeepsTheWholeLinesBeforeIt) {
 }
 
 TEST(WindowsFiles, RealOpeningFailures) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("present.nc", "X\r\n");
   dir.WriteFile("plain", "");
   std::filesystem::create_directory(dir.Path("folder"));
@@ -141,7 +141,7 @@ TEST(WindowsFiles, RealOpeningFailures) {
 // the name in other letters (names differ not by case on Windows), is the
 // same file by its volume and index: it is refused, and nothing is emptied.
 TEST(WindowsFiles, TheFileBeingReadIsNotEmptiedByAnotherName) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", "KEEP\r\n");
   const std::wstring input = std::filesystem::path(dir.Path("in.nc")).wstring();
   const std::wstring hard = std::filesystem::path(dir.Path("hard.nc")).wstring();
@@ -161,7 +161,7 @@ TEST(WindowsFiles, TheFileBeingReadIsNotEmptiedByAnotherName) {
 // would empty the earlier one: it is refused, and the earlier part keeps
 // its lines. The same name opened again is emptied as asked.
 TEST(WindowsFiles, AHardLinkToAnEarlierOutputIsRefused) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   FileTable files;
   files.OpenOutput(2, dir.Path("first.nc"), kHere);
   files.WriteText(2, "FIRST", kHere);
@@ -177,7 +177,7 @@ TEST(WindowsFiles, AHardLinkToAnEarlierOutputIsRefused) {
 // A part's name that is a symbolic link is opened as the link, never as
 // what it names, and refused: the file it names keeps its bytes.
 TEST(WindowsFiles, AnOutputNameThatIsALinkIsRefused) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("aimed.nc", "KEEP\r\n");
   const std::wstring aimed = std::filesystem::path(dir.Path("aimed.nc")).wstring();
   const std::wstring link = std::filesystem::path(dir.Path("NUM_____.1--")).wstring();
@@ -198,14 +198,8 @@ TEST(WindowsFiles, AnOutputNameThatIsALinkIsRefused) {
 // nor a file of that name.
 class WindowsDeviceNames : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.Path(""));
-  }
-  void TearDown() override { std::filesystem::current_path(previous_); }
-
-  ScopedTempDir dir_;
-  std::filesystem::path previous_;
+  ScratchFolder dir_;
+  CurrentFolder current_{dir_.path()};
 };
 
 TEST_F(WindowsDeviceNames, OpenNeitherADeviceNorAFile) {
