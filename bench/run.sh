@@ -18,6 +18,11 @@
 # part but the first opens with 9 header lines, each part but the last ends
 # with 2 trailer lines; the rest are copied lines).
 #
+# Beside the split, in the same loop, `ncsplit --check` plans the same split
+# and reports on its cuts; it must write no file (the folder holds only the
+# input and the report afterwards) and list every part. Its median is given
+# against the split's.
+#
 # Exit status: non-zero when the build fails, a command fails, or a split is
 # wrong (a benchmark that splits wrongly measures nothing). The figures the
 # program is to reach are printed as PASS or FAIL lines and do not change the
@@ -105,6 +110,28 @@ split_once() {
   read -r split_seconds split_kib <"$run_dir/split.time"
 }
 
+# Writes the seconds and KiB of one check of $program into globals.
+check_once() {
+  rm -rf "$run_dir/check"
+  mkdir -p "$run_dir/check"
+  ln -s "$program" "$run_dir/check/PROGRAM.NC"
+  sync
+  local status=0
+  # Exit status 4 is a report with errors in it: the generated program
+  # changes tools and speeds without a thought for restarts.
+  (cd "$run_dir/check" && MEASURE_ALSO_SUCCESS=4 "$measure" ../check.time "$ncsplit" --check PROGRAM.NC "$limit" \
+     </dev/null >../check-report.txt) || status=$?
+  if ((status != 0)); then
+    fail_split "$lines" "ncsplit --check ended with status $status" "$run_dir/check"
+  fi
+  local left
+  left=$(cd "$run_dir/check" && find . -mindepth 1 -printf '%f\n' | sort | tr '\n' ' ')
+  [[ $left == "PROGRAM.NC " ]] || fail_split "$lines" "ncsplit --check left files: $left" "$run_dir/check"
+  grep -q "^NUM_____\\.$(part_name "$parts" | cut -c10-) " "$run_dir/check-report.txt" ||
+    fail_split "$lines" "the check does not list part $parts" "$run_dir/check"
+  read -r check_seconds check_kib <"$run_dir/check.time"
+}
+
 baseline_once() {
   rm -rf "$run_dir/baseline"
   mkdir -p "$run_dir/baseline"
@@ -117,7 +144,7 @@ baseline_once() {
 
 # --- the runs --------------------------------------------------------------
 
-declare -A ratio_of rss_of per_line_of
+declare -A ratio_of rss_of per_line_of check_ratio_of check_rss_of
 largest=0
 
 echo "ncsplit: $ncsplit"
@@ -136,14 +163,19 @@ for size in $sizes; do
 
   split_once
   baseline_once
-  split_times=() baseline_times=() peak_kib=0
+  check_once
+  split_times=() baseline_times=() check_times=() peak_kib=0 check_peak_kib=0
   for ((run = 1; run <= runs; run++)); do
     split_once
     baseline_once
+    check_once
     split_times+=("$split_seconds")
     baseline_times+=("$baseline_seconds")
+    check_times+=("$check_seconds")
     if ((split_kib > peak_kib)); then peak_kib=$split_kib; fi
+    if ((check_kib > check_peak_kib)); then check_peak_kib=$check_kib; fi
   done
+  check_median=$(median "${check_times[@]}")
 
   split_median=$(median "${split_times[@]}")
   baseline_median=$(median "${baseline_times[@]}")
@@ -153,10 +185,14 @@ for size in $sizes; do
   rss_of[$size]=$peak_kib
   per_line_of[$size]=$(awk -v s="$split_median" -v n="$size" 'BEGIN { printf "%.6g", s / n }')
   if ((size > largest)); then largest=$size; fi
+  check_ratio_of[$size]=$(awk -v c="$check_median" -v s="$split_median" 'BEGIN { printf "%.2f", c / s }')
+  check_rss_of[$size]=$check_peak_kib
 
   printf '%8d lines %7.1f MB: split %8.3f s, baseline %7.3f s, ratio %5.2f, %6.1f MB/s, %6.1f ns/line, peak RSS %d KiB; %d parts hold all %d lines\n' \
     "$size" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" "$split_median" "$baseline_median" \
     "$ratio" "$mb_per_second" "$ns_per_line" "$peak_kib" "$parts" "$size"
+  printf '%8d lines: --check %8.3f s, %5.2f times the split, peak RSS %d KiB\n' \
+    "$size" "$check_median" "${check_ratio_of[$size]}" "$check_peak_kib"
 done
 
 # --- the figures to reach ----------------------------------------------------
@@ -175,6 +211,16 @@ done
 for size in $sizes; do
   verdict "${rss_of[$size]} <= 8192" "peak RSS ${rss_of[$size]} KiB <= 8192 KiB at $size lines"
 done
+if [[ -n ${check_ratio_of[5000000]:-} ]]; then
+  verdict "${check_ratio_of[5000000]} <= 2" \
+    "--check ${check_ratio_of[5000000]} times the split at 5000000 lines (at most 2)"
+else
+  echo "SKIP  --check against the split at 5000000 lines (not run)"
+fi
+if [[ -n ${check_rss_of[100000]:-} && -n ${check_rss_of[5000000]:-} ]]; then
+  verdict "${check_rss_of[5000000]} <= 1.10 * ${check_rss_of[100000]}" \
+    "--check peak RSS ${check_rss_of[5000000]} KiB at 5000000 lines within 10% of ${check_rss_of[100000]} KiB at 100000"
+fi
 if [[ -n ${rss_of[100000]:-} && -n ${rss_of[5000000]:-} ]]; then
   verdict "${rss_of[5000000]} <= 1.10 * ${rss_of[100000]}" \
     "peak RSS ${rss_of[5000000]} KiB at 5000000 lines within 10% of ${rss_of[100000]} KiB at 100000"

@@ -27,12 +27,49 @@ CommandLine UsageError(std::string problem) {
   return result;
 }
 
+// The options of the restart check; gives false for any other argument.
+// `value` is the argument after this one, taken when the option needs it.
+bool TakeCheckOption(std::string_view argument, const std::string_view* value, bool& valueUsed,
+                     CommandLine& result) {
+  constexpr std::string_view kStartState = "--start-state";
+  if (argument == "--check") {
+    result.check = true;
+  } else if (argument == "--json") {
+    result.json = true;
+  } else if (argument.substr(0, kStartState.size() + 1) == "--start-state=") {
+    result.startState = std::string(argument.substr(kStartState.size() + 1));
+  } else if (argument == kStartState) {
+    if (value == nullptr) {
+      result = UsageError("ncsplit: --start-state needs its words, such as \"G70 G91\"");
+      return true;
+    }
+    result.startState = std::string(*value);
+    valueUsed = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The check needs its file and limit; its options mean nothing without it.
+CommandLine CheckedForCheck(CommandLine result) {
+  if (result.action != CommandLine::Action::kRun) return result;
+  if (!result.check && (result.json || !result.startState.empty())) {
+    return UsageError("ncsplit: --json and --start-state go only with --check");
+  }
+  if (result.check && result.typedAhead.size() != kMaxOperands) {
+    return UsageError("ncsplit: --check needs a FILE and a LIMIT");
+  }
+  return result;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   CommandLine result;
   bool optionsEnded = false;
-  for (const std::string_view argument : arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
     if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
       if (argument == "--") {
         optionsEnded = true;
@@ -46,6 +83,13 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
         result.action = CommandLine::Action::kShowVersion;
         return result;
       }
+      bool valueUsed = false;
+      const std::string_view* value = i + 1 < arguments.size() ? &arguments[i + 1] : nullptr;
+      if (TakeCheckOption(argument, value, valueUsed, result)) {
+        if (result.action == CommandLine::Action::kUsageError) return result;
+        if (valueUsed) ++i;
+        continue;
+      }
       return UsageError("ncsplit: unknown option '" + std::string(argument) + "'");
     }
     if (result.typedAhead.size() == kMaxOperands) {
@@ -58,11 +102,12 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     }
     result.typedAhead.emplace_back(argument);
   }
-  return result;
+  return CheckedForCheck(std::move(result));
 }
 
 std::string UsageText() {
   return "Usage: ncsplit [FILE [LIMIT]]\n"
+         "       ncsplit --check [--json] [--start-state WORDS] FILE LIMIT\n"
          "Try 'ncsplit --help' for more information.\n";
 }
 
@@ -70,6 +115,7 @@ std::string VersionText() { return "ncsplit " NCSPLIT_VERSION "\n"; }
 
 std::string HelpText() {
   return "Usage: ncsplit [FILE [LIMIT]]\n"
+         "       ncsplit --check [--json] [--start-state WORDS] FILE LIMIT\n"
          "Cuts an NC part program into the numbered parts NUM_____.1--, NUM_____.2--, ...\n"
          "in the current folder, for a NUM-750 control to load one after another.\n"
          "\n"
@@ -83,6 +129,15 @@ std::string HelpText() {
          "When standard output is not a terminal, the final screen is printed as 25\n"
          "lines of UTF-8 text when the program ends.\n"
          "\n"
+         "  --check    write no file: plan the split of FILE at LIMIT as it would run,\n"
+         "             and report each cut where the restart of the next part runs\n"
+         "             under another state than the program (exit status 4 if any\n"
+         "             is an error)\n"
+         "  --json     with --check: the report as one JSON document\n"
+         "  --start-state WORDS\n"
+         "             with --check: what the control has in force when a part\n"
+         "             begins, over the default G90 G17 G40 G80 G94 G71 (metric),\n"
+         "             spindle stopped (M05), coolant off (M09), no offset\n"
          "  --help     show this help and exit\n"
          "  --version  show the version and exit\n"
          "\n"
@@ -92,6 +147,7 @@ std::string HelpText() {
          "           check failed (its message is on the screen)\n"
          "  2        a wrong command line (nothing was done)\n"
          "  3        the input needs more than 999 parts; parts 1 to 999 are written\n"
+         "  4        --check found at least one error-level finding\n"
          "  5 to 76  the number of the run-time error shown on the screen\n"
          "  130      the run was broken off with Ctrl-C\n"
          "  128+N    the run was ended by signal N (SIGHUP, SIGQUIT, SIGTERM)\n";

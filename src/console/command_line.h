@@ -1,4 +1,5 @@
-// The command line: ncsplit [FILE [LIMIT]], or --help, or --version.
+// The command line: ncsplit [FILE [LIMIT]], ncsplit --check [--json]
+// [--start-state WORDS] FILE LIMIT, or --help, or --version.
 #pragma once
 
 #include <span>
@@ -19,6 +20,11 @@ struct CommandLine {
   std::vector<std::string> typedAhead;
   // For kUsageError: one line saying what is wrong, without a line end.
   std::string problem;
+  // --check: FILE and LIMIT are checked for a safe restart of every part
+  // instead of split; --json and --start-state only go with it.
+  bool check = false;
+  bool json = false;
+  std::string startState;  // the words given to --start-state
 };
 
 inline constexpr int kUsageErrorExitStatus = 2;

@@ -1,0 +1,18 @@
+// The places of the restart check at which a step can fail, reported as the
+// run's places are. The check's places lie from 400 to 499 and keep their
+// values for good.
+#pragma once
+
+#include "console/run_time_error.h"
+
+namespace fail_place {
+inline constexpr FailPlace kCheckInputOpen{401};
+inline constexpr FailPlace kCheckEndTest{402};
+inline constexpr FailPlace kCheckRead{403};
+inline constexpr FailPlace kCheckFlowInputOpen{404};
+inline constexpr FailPlace kCheckFlowEndTest{405};
+inline constexpr FailPlace kCheckFlowRead{406};
+inline constexpr FailPlace kCheckHeaderInputOpen{407};
+inline constexpr FailPlace kCheckHeaderEndTest{408};
+inline constexpr FailPlace kCheckHeaderRead{409};
+}  // namespace fail_place

@@ -1,0 +1,151 @@
+// ncsplit --check as a script runs it: the report on standard output, no
+// file written, the exit status, and a plan equal to the split that follows.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace {
+
+std::string Program(const std::vector<std::string>& lines) {
+  std::string program;
+  for (const std::string& line : lines) program += line + "\r\n";
+  return program;
+}
+
+// 40 lines at clearance, with G91 in force over the first cut (after line 17).
+std::string ProgramWithIncrementalCut() {
+  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  lines.resize(40, "G00X5.Y5.");
+  lines[15] = "G91";
+  lines[19] = "G90";
+  return Program(lines);
+}
+
+std::string CleanProgram() {
+  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  lines.resize(40, "G00X5.Y5.");
+  return Program(lines);
+}
+
+struct FileList {
+  std::vector<std::string> names;
+  std::vector<std::string> contents;
+  bool operator==(const FileList&) const = default;
+};
+
+FileList FilesOf(const ScratchFolder& folder) {
+  FileList list;
+  list.names = folder.FileNames();
+  for (const std::string& name : list.names) list.contents.push_back(folder.ReadFile(name));
+  return list;
+}
+
+TEST(CheckRun, PlanIsTheSplitThatFollowsAndNothingIsWritten) {
+  ScratchFolder folder;
+  folder.WriteFile("PROG.NC", ProgramWithIncrementalCut());
+  folder.WriteFile("NUM_____.2--", "an old part, emptied only by the split\r\n");
+  const FileList before = FilesOf(folder);
+  const PipedRun check = RunPiped(folder, {"--check", "--json", "PROG.NC", "20"}, "");
+  EXPECT_EQ(check.exitStatus, 4) << check.errors;
+  EXPECT_EQ(check.errors, "");
+  EXPECT_TRUE(FilesOf(folder) == before) << "the check changed the folder";
+
+  const PipedRun split = RunPiped(folder, {"PROG.NC", "20"}, "");
+  ASSERT_EQ(split.exitStatus, 0);
+  const std::regex part(
+      R"re(\{"name": "([^"]+)", "first_line": (\d+), "last_line": (\d+), "lines": (\d+), "bytes": (\d+), "first_block": (\d+|null), "last_block": (\d+|null)\})re");
+  std::vector<std::string> planned;
+  for (auto it = std::sregex_iterator(check.output.begin(), check.output.end(), part);
+       it != std::sregex_iterator(); ++it) {
+    const std::smatch& match = *it;
+    const std::string name = match[1];
+    planned.push_back(name);
+    ASSERT_TRUE(folder.Exists(name)) << name;
+    const std::string written = folder.ReadFile(name);
+    EXPECT_EQ(std::to_string(written.size()), match[5].str()) << name;
+    EXPECT_EQ(std::to_string(CountCrLfLines(written)), match[4].str()) << name;
+  }
+  std::vector<std::string> parts;
+  for (const std::string& name : folder.FileNames()) {
+    if (name.rfind("NUM_____.", 0) == 0) parts.push_back(name);
+  }
+  std::sort(planned.begin(), planned.end());
+  EXPECT_EQ(planned, parts);
+  EXPECT_EQ(parts.size(), 4u);
+  EXPECT_NE(check.output.find(R"("code": "incremental", "line": 16)"), std::string::npos)
+      << check.output;
+}
+
+TEST(CheckRun, TextReportForAPersonWithoutColourOffATerminal) {
+  ScratchFolder folder;
+  folder.WriteFile("PROG.NC", ProgramWithIncrementalCut());
+  const PipedRun check = RunPiped(folder, {"--check", "PROG.NC", "20"}, "");
+  EXPECT_EQ(check.exitStatus, 4);
+  const std::string_view expected[] = {
+      "Restart check of PROG.NC, limit 20: 4 parts, 3 cuts\n",
+      "NUM_____.1--  1-17               1-15                  19",
+      "\nCut 1, after input line 17 (NUM_____.2-- begins)\n"
+      "  header: X 5.  Y 5.  Z 5.  approach Z 25\n"
+      "  error    incremental          line 16: distance mode G91 is in force at the cut;"
+      " program has G91 / the restart gives G90\n",
+      "\nCut 2, after input line 25 (NUM_____.3-- begins)\n  header: X 5.  Y 5.  Z 5.  approach Z "
+      "25\n  no findings\n",
+      "\n1 error, 0 warnings\n",
+  };
+  for (const std::string_view text : expected) {
+    EXPECT_NE(check.output.find(text), std::string::npos) << text << "\nin\n" << check.output;
+  }
+  EXPECT_EQ(check.output.find('\x1b'), std::string::npos);
+}
+
+TEST(CheckRun, ExitStatusAndOneLineOnStandardError) {
+  ScratchFolder folder;
+  folder.WriteFile("CLEAN.NC", CleanProgram());
+  folder.WriteFile("G91.NC", ProgramWithIncrementalCut());
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string errorStart;  // empty: no message, a report instead
+  } cases[] = {
+      {{"--check", "CLEAN.NC", "20"}, 0, ""},
+      {{"--check", "G91.NC", "20"}, 4, ""},
+      {{"--check", "--start-state", "G91", "G91.NC", "20"}, 4, ""},
+      {{"--check", "--start-state=G90 G17", "CLEAN.NC", "20"}, 0, ""},
+      {{"--check", "MISSING.NC", "20"}, 53, "ncsplit: --check: error 53"},
+      {{"--check", "CLEAN.NC", "1E39"}, 6, "ncsplit: --check: error 6"},
+      {{"--check", "CLEAN.NC"}, 2, "ncsplit: --check needs a FILE and a LIMIT"},
+      {{"--json", "CLEAN.NC", "20"}, 2, "ncsplit: --json and --start-state go only with --check"},
+      {{"--check", "--start-state", "X=5", "CLEAN.NC", "20"}, 2, "ncsplit: --start-state:"},
+      {{"--check", "CLEAN.NC", "20", "--start-state"}, 2, "ncsplit: --start-state needs"},
+  };
+  for (const auto& row : cases) {
+    std::string command;
+    for (const std::string& argument : row.arguments) command += " " + argument;
+    const PipedRun run = RunPiped(folder, row.arguments, "");
+    EXPECT_EQ(run.exitStatus, row.status) << command << "\n" << run.errors;
+    if (row.errorStart.empty()) {
+      EXPECT_EQ(run.errors, "") << command;
+      EXPECT_NE(run.output.find("Restart check of"), std::string::npos) << command;
+    } else {
+      EXPECT_EQ(run.errors.rfind(row.errorStart, 0), 0u) << command << "\n" << run.errors;
+      EXPECT_EQ(run.output, "") << command;
+    }
+    EXPECT_EQ(folder.FileNames().size(), 2u) << command;
+  }
+}
+
+TEST(CheckRun, StartStateDecidesWhatTheRestartGives) {
+  ScratchFolder folder;
+  std::vector<std::string> lines = {"%100", "G91", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  lines.resize(40, "G00X5.Y5.");
+  folder.WriteFile("G91.NC", Program(lines));
+  EXPECT_EQ(RunPiped(folder, {"--check", "G91.NC", "20"}, "").exitStatus, 4);
+  EXPECT_EQ(RunPiped(folder, {"--check", "--start-state", "G91", "G91.NC", "20"}, "").exitStatus,
+            0);
+}
+
+}  // namespace

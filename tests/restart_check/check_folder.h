@@ -1,0 +1,43 @@
+// A fresh folder that is the current folder while a test runs (the parts of
+// a split are named in the current folder), and the check run inside it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "restart_check/check_report.h"
+#include "restart_check/restart_walk.h"
+
+class CheckFolder {
+ public:
+  CheckFolder();
+  ~CheckFolder();
+  CheckFolder(const CheckFolder&) = delete;
+  CheckFolder& operator=(const CheckFolder&) = delete;
+
+  void WriteFile(std::string_view name, std::string_view bytes) const;
+  // The names of the files in the folder with their bytes, sorted by name.
+  std::vector<std::pair<std::string, std::string>> Files() const;
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path root_;
+};
+
+// The program of `lines`, each ended by CR LF.
+std::string ProgramOf(const std::vector<std::string>& lines);
+
+// The check of `name` at `limit` in the current folder, with the real files.
+CheckReport CheckOf(const std::string& name, const std::string& limit,
+                    const WalkSettings& settings = {});
+
+// A planned part with its written size and the lines and N numbers it holds
+// (no N numbers when firstBlock is 0).
+PlannedPart PartOf(std::string name, std::uint64_t bytes, std::uint64_t lines,
+                   std::uint64_t firstLine, std::uint64_t lastLine, std::int64_t firstBlock = 0,
+                   std::int64_t lastBlock = 0);
+
+// The codes of the findings, in order, joined by blanks.
+std::string CodesOf(const std::vector<Finding>& findings);
