@@ -23,6 +23,10 @@
 # input and the report afterwards) and list every part. Its median is given
 # against the split's.
 #
+# And `ncsplit --safe-cuts`, the split with each cut moved back to a place
+# where the restart is safe: it reads the input once more to plan the cuts.
+# Its parts must hold every input line once, each at most the limit minus one.
+#
 # Exit status: non-zero when the build fails, a command fails, or a split is
 # wrong (a benchmark that splits wrongly measures nothing). The figures the
 # program is to reach are printed as PASS or FAIL lines and do not change the
@@ -132,6 +136,32 @@ check_once() {
   read -r check_seconds check_kib <"$run_dir/check.time"
 }
 
+# Writes the seconds and KiB of one split with safe cuts into globals, and
+# checks its parts.
+safe_once() {
+  rm -rf "$run_dir/safe"
+  mkdir -p "$run_dir/safe"
+  ln -s "$program" "$run_dir/safe/PROGRAM.NC"
+  sync
+  # Exit status 4: some part had no safe place and was cut at the limit.
+  (cd "$run_dir/safe" && MEASURE_ALSO_SUCCESS=4 "$measure" ../safe.time "$ncsplit" --safe-cuts PROGRAM.NC "$limit" \
+     </dev/null >screen.txt) ||
+    fail_split "$lines" "ncsplit --safe-cuts did not run to its end" "$run_dir/safe"
+  local -a names
+  mapfile -t names < <(cd "$run_dir/safe" && find . -maxdepth 1 -name 'NUM_____.*' -printf '%f\n')
+  local n total=0 part_lines
+  safe_parts=${#names[@]}
+  for ((n = 1; n <= safe_parts; n++)); do
+    part_lines=$(wc -l <"$run_dir/safe/$(part_name "$n")")
+    ((part_lines <= limit - 1)) ||
+      fail_split "$lines" "safe cuts: $(part_name "$n") holds $part_lines lines" "$run_dir/safe"
+    total=$((total + part_lines))
+  done
+  ((total - 11 * (safe_parts - 1) == lines)) ||
+    fail_split "$lines" "safe cuts: the $safe_parts parts do not hold the $lines input lines" "$run_dir/safe"
+  read -r safe_seconds safe_kib <"$run_dir/safe.time"
+}
+
 baseline_once() {
   rm -rf "$run_dir/baseline"
   mkdir -p "$run_dir/baseline"
@@ -144,7 +174,7 @@ baseline_once() {
 
 # --- the runs --------------------------------------------------------------
 
-declare -A ratio_of rss_of per_line_of check_ratio_of check_rss_of
+declare -A ratio_of rss_of per_line_of check_ratio_of check_rss_of safe_ratio_of
 largest=0
 
 echo "ncsplit: $ncsplit"
@@ -164,11 +194,16 @@ for size in $sizes; do
   split_once
   baseline_once
   check_once
-  split_times=() baseline_times=() check_times=() peak_kib=0 check_peak_kib=0
+  safe_once
+  split_times=() baseline_times=() check_times=() safe_times=() peak_kib=0 check_peak_kib=0
+  safe_peak_kib=0
   for ((run = 1; run <= runs; run++)); do
     split_once
     baseline_once
     check_once
+    safe_once
+    safe_times+=("$safe_seconds")
+    if ((safe_kib > safe_peak_kib)); then safe_peak_kib=$safe_kib; fi
     split_times+=("$split_seconds")
     baseline_times+=("$baseline_seconds")
     check_times+=("$check_seconds")
@@ -176,6 +211,7 @@ for size in $sizes; do
     if ((check_kib > check_peak_kib)); then check_peak_kib=$check_kib; fi
   done
   check_median=$(median "${check_times[@]}")
+  safe_median=$(median "${safe_times[@]}")
 
   split_median=$(median "${split_times[@]}")
   baseline_median=$(median "${baseline_times[@]}")
@@ -187,12 +223,15 @@ for size in $sizes; do
   if ((size > largest)); then largest=$size; fi
   check_ratio_of[$size]=$(awk -v c="$check_median" -v s="$split_median" 'BEGIN { printf "%.2f", c / s }')
   check_rss_of[$size]=$check_peak_kib
+  safe_ratio_of[$size]=$(awk -v c="$safe_median" -v s="$split_median" 'BEGIN { printf "%.2f", c / s }')
 
   printf '%8d lines %7.1f MB: split %8.3f s, baseline %7.3f s, ratio %5.2f, %6.1f MB/s, %6.1f ns/line, peak RSS %d KiB; %d parts hold all %d lines\n' \
     "$size" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" "$split_median" "$baseline_median" \
     "$ratio" "$mb_per_second" "$ns_per_line" "$peak_kib" "$parts" "$size"
   printf '%8d lines: --check %8.3f s, %5.2f times the split, peak RSS %d KiB\n' \
     "$size" "$check_median" "${check_ratio_of[$size]}" "$check_peak_kib"
+  printf '%8d lines: --safe-cuts %8.3f s, %5.2f times the split, peak RSS %d KiB; %d parts hold all %d lines\n' \
+    "$size" "$safe_median" "${safe_ratio_of[$size]}" "$safe_peak_kib" "$safe_parts" "$size"
 done
 
 # --- the figures to reach ----------------------------------------------------

@@ -7,6 +7,7 @@
 #include "console/frame.h"
 #include "console/terminal.h"
 #include "restart_check/run_check.h"
+#include "restart_check/safe_cut_policy.h"
 #include "split/run_split.h"
 #include "textfile/file_system.h"
 
@@ -20,6 +21,8 @@ int RunCheckCommand(const CommandLine& commandLine) {
   options.limit = commandLine.typedAhead[1];
   options.json = commandLine.json;
   options.startState = commandLine.startState;
+  options.safeCuts = commandLine.safeCuts;
+  options.clearance = commandLine.clearance;
   options.colour = UseColour(terminal::OutputIsTerminal(), std::getenv("NO_COLOR"));
   try {
     const CheckOutcome outcome = RunCheck(options, RealFileSystem());
@@ -32,6 +35,25 @@ int RunCheckCommand(const CommandLine& commandLine) {
     terminal::WriteError("ncsplit: --check: the check could not be completed\n");
     return error::kDeviceIoError;
   }
+}
+
+// The split with every part cut back to a safe place. A part without one
+// is cut at the limit: the screen says which, and the exit status is 4.
+int RunSafeCuts(const CommandLine& commandLine) {
+  WalkSettings settings;
+  std::string problem;
+  if (!ReadWalkSettings(commandLine.startState, commandLine.clearance, settings, problem)) {
+    terminal::WriteError(problem);
+    return kUsageErrorExitStatus;
+  }
+  SafeCutPolicy policy(RealFileSystem(), settings);
+  return StartRun(commandLine, [&policy](Console& console, FileTable& files) {
+    RunSplitWithCuts(console, files, policy);
+    if (!policy.PartsCutAtTheLimit().empty()) {
+      ShowPartsCutAtTheLimit(console, policy.PartsCutAtTheLimit());
+      throw RunHalted(kCheckFoundErrorsExitStatus);
+    }
+  });
 }
 
 }  // namespace
@@ -54,5 +76,6 @@ int main(int argc, char** argv) {
       break;
   }
   if (commandLine.check) return RunCheckCommand(commandLine);
+  if (commandLine.safeCuts) return RunSafeCuts(commandLine);
   return StartRun(commandLine, RunSplit);
 }

@@ -1,5 +1,6 @@
-// The command line: ncsplit [FILE [LIMIT]], ncsplit --check [--json]
-// [--start-state WORDS] FILE LIMIT, or --help, or --version.
+// The command line: ncsplit [--safe-cuts [--clearance Z]] [FILE [LIMIT]],
+// ncsplit --check [--json] [--safe-cuts ...] [--start-state WORDS] FILE
+// LIMIT, or --help, or --version.
 #pragma once
 
 #include <span>
@@ -25,6 +26,10 @@ struct CommandLine {
   bool check = false;
   bool json = false;
   std::string startState;  // the words given to --start-state
+  // --safe-cuts: every part cut back to a place where it restarts safely
+  // (with --check: the plan of those cuts); --clearance only goes with it.
+  bool safeCuts = false;
+  std::string clearance;  // the height given to --clearance
 };
 
 inline constexpr int kUsageErrorExitStatus = 2;

@@ -15,4 +15,8 @@ inline constexpr FailPlace kCheckFlowRead{406};
 inline constexpr FailPlace kCheckHeaderInputOpen{407};
 inline constexpr FailPlace kCheckHeaderEndTest{408};
 inline constexpr FailPlace kCheckHeaderRead{409};
+inline constexpr FailPlace kSafeCutInputOpen{411};
+inline constexpr FailPlace kSafeCutEndTest{412};
+inline constexpr FailPlace kSafeCutRead{413};
+inline constexpr FailPlace kSafeCutMessageCursor{414};
 }  // namespace fail_place

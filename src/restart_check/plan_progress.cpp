@@ -1,19 +1,21 @@
 #include "restart_check/plan_progress.h"
 
 void PlanProgress::Run(const std::string& fileName, const std::string& limit,
-                       FileSystem& fileSystem) {
+                       FileSystem& fileSystem, CutPolicy* cutPolicy) {
   SplitPlan plan;
   std::exception_ptr failure;
   try {
-    plan =
-        PlanSplit(fileName, limit, fileSystem, [this](const RecordedPart& part, std::size_t index) {
-          // A part followed by another was closed full, with its trailer.
+    plan = PlanSplit(
+        fileName, limit, fileSystem,
+        [this](const RecordedPart& part, std::size_t index) {
+          // A part followed by another was closed with its trailer.
           linesBefore_ += CopiedLines(part, index, /*hasTrailer=*/true);
           const std::lock_guard<std::mutex> lock(mutex_);
           cutLines_.push_back(linesBefore_);
           firstLines_.push_back(part.firstLines);
           changed_.notify_all();
-        });
+        },
+        cutPolicy);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -15,6 +15,7 @@
 
 #include "restart_check/split_plan.h"
 
+class CutPolicy;
 class FileSystem;
 
 // Raised to the walk when the plan failed: the plan's failure is the one
@@ -24,7 +25,8 @@ struct PlanFailed {};
 class PlanProgress {
  public:
   // The plan, on the planning thread. Never throws: a failure is kept.
-  void Run(const std::string& fileName, const std::string& limit, FileSystem& fileSystem);
+  void Run(const std::string& fileName, const std::string& limit, FileSystem& fileSystem,
+           CutPolicy* cutPolicy = nullptr);
 
   // The input line that cut `index` (0-based) follows, once the plan has
   // got there; nothing when the plan ended without such a cut. PlanFailed

@@ -1,6 +1,7 @@
 #include "restart_check/run_check.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "restart_check/json_report.h"
 #include "restart_check/plan_progress.h"
 #include "restart_check/restart_walk.h"
+#include "restart_check/safe_cut_policy.h"
 #include "restart_check/split_plan.h"
 #include "restart_check/text_report.h"
 
@@ -45,19 +47,58 @@ std::string_view ErrorTextOf(int number) {
   return "the split would stop here";
 }
 
+// A part with no safe line in it is cut where the limit puts it: an error,
+// whatever that cut's own findings.
+void AddPartsCutAtTheLimit(const std::vector<std::size_t>& parts, CheckReport& report) {
+  for (const std::size_t part : parts) {
+    if (part == 0 || part > report.cuts.size()) continue;
+    const CutReport& cut = report.cuts[part - 1];
+    report.runFindings.push_back(
+        Finding{FindingLevel::kError, "no-safe-cut", cut.afterLine,
+                "no line of " + report.parts[part - 1].written.name +
+                    " is a safe place to cut: it is cut where the limit cuts it",
+                "", ""});
+  }
+}
+
 }  // namespace
 
 bool UseColour(bool outputIsTerminal, const char* noColour) {
   return outputIsTerminal && (noColour == nullptr || *noColour == '\0');
 }
 
+bool ReadWalkSettings(const std::string& startState, const std::string& clearance,
+                      WalkSettings& settings, std::string& problem) {
+  if (!startState.empty()) {
+    gcode::Block block;
+    gcode::ReadBlock(startState, block);
+    if (block.unreadText || block.programLine || block.blockDelete) {
+      problem = "ncsplit: --start-state: '" + startState +
+                "' is not a list of words such as \"G70 G91\"\n";
+      return false;
+    }
+    gcode::ApplyBlock(settings.startState, block, gcode::kStartStateLine);
+  }
+  if (!clearance.empty()) {
+    if (!gcode::IsNumberText(clearance)) {
+      problem = "ncsplit: --clearance: '" + clearance + "' is not a number such as 5. or -2.5\n";
+      return false;
+    }
+    settings.clearance = gcode::NumberValue(clearance);
+  }
+  return true;
+}
+
 CheckReport MakeCheckReport(const std::string& fileName, const std::string& limit,
-                            const WalkSettings& settings, FileSystem& fileSystem) {
+                            const WalkSettings& settings, FileSystem& fileSystem, bool safeCuts) {
   CheckReport report;
   report.input = fileName;
   report.limit = limit;
+  std::optional<SafeCutPolicy> policy;
+  if (safeCuts) policy.emplace(fileSystem, settings);
   PlanProgress progress;
-  std::thread planner([&] { progress.Run(fileName, limit, fileSystem); });
+  std::thread planner(
+      [&] { progress.Run(fileName, limit, fileSystem, policy ? &*policy : nullptr); });
   SplitPlan plan;
   try {
     plan = WalkProgram(fileName, progress, settings, fileSystem, report);
@@ -69,6 +110,7 @@ CheckReport MakeCheckReport(const std::string& fileName, const std::string& limi
   }
   planner.join();
   report.parts = std::move(plan.parts);
+  if (policy) AddPartsCutAtTheLimit(policy->PartsCutAtTheLimit(), report);
   CountFindings(report);
   return report;
 }
@@ -76,21 +118,15 @@ CheckReport MakeCheckReport(const std::string& fileName, const std::string& limi
 CheckOutcome RunCheck(const CheckOptions& options, FileSystem& fileSystem) {
   CheckOutcome outcome;
   WalkSettings settings;
-  if (!options.startState.empty()) {
-    gcode::Block block;
-    gcode::ReadBlock(options.startState, block);
-    if (block.unreadText || block.programLine || block.blockDelete) {
-      outcome.exitStatus = kUsageErrorStatus;
-      outcome.errors = "ncsplit: --start-state: '" + options.startState +
-                       "' is not a list of words such as \"G70 G91\"\n";
-      return outcome;
-    }
-    gcode::ApplyBlock(settings.startState, block, gcode::kStartStateLine);
+  if (!ReadWalkSettings(options.startState, options.clearance, settings, outcome.errors)) {
+    outcome.exitStatus = kUsageErrorStatus;
+    return outcome;
   }
 
   CheckReport report;
   try {
-    report = MakeCheckReport(options.fileName, options.limit, settings, fileSystem);
+    report =
+        MakeCheckReport(options.fileName, options.limit, settings, fileSystem, options.safeCuts);
   } catch (const RunTimeError& failure) {
     outcome.exitStatus = failure.errorNumber();
     outcome.errors = "ncsplit: --check: error " + std::to_string(failure.errorNumber()) +

@@ -17,6 +17,10 @@ struct CheckOptions {
   // Words of the state a control starts a part in, over the default G90,
   // G17, G40, G80, G94, G71, M05, M09; empty for the default.
   std::string startState;
+  // --safe-cuts: the plan of the cuts the option makes, above `clearance`
+  // (a number text; empty for 0).
+  bool safeCuts = false;
+  std::string clearance;
 };
 
 // Colour for a terminal only, and never when NO_COLOR is set to a
@@ -33,10 +37,18 @@ struct CheckOutcome {
   std::string errors;  // one line for standard error when no report is made
 };
 
+// The settings of the words of --start-state and the text of --clearance
+// (either may be empty); false, with `problem` set to one line for standard
+// error, when one of them cannot be read.
+bool ReadWalkSettings(const std::string& startState, const std::string& clearance,
+                      WalkSettings& settings, std::string& problem);
+
 // The report of the check of `fileName` split at `limit`, read through
-// `fileSystem`. Raises the run-time error where the split would fail.
+// `fileSystem`, with the cuts of --safe-cuts when `safeCuts`. Raises the
+// run-time error where the split would fail.
 CheckReport MakeCheckReport(const std::string& fileName, const std::string& limit,
-                            const WalkSettings& settings, FileSystem& fileSystem);
+                            const WalkSettings& settings, FileSystem& fileSystem,
+                            bool safeCuts = false);
 
 // Runs the check through `fileSystem` (the real one in the program). A break
 // or termination request ends it with RunHalted, as it ends the split.

@@ -57,7 +57,7 @@ std::uint64_t CopiedLines(const RecordedPart& part, std::size_t index, bool hasT
 }
 
 SplitPlan PlanSplit(const std::string& fileName, const std::string& limit, FileSystem& fileSystem,
-                    const RecordingFileSystem::PartFollowed& partFollowed) {
+                    const RecordingFileSystem::PartFollowed& partFollowed, CutPolicy* cutPolicy) {
   RecordingFileSystem recording(fileSystem, partFollowed);
   SplitPlan plan;
   {
@@ -70,7 +70,11 @@ SplitPlan PlanSplit(const std::string& fileName, const std::string& limit, FileS
     ScreenConsole console(screen, keys);
     FileTable files(recording);
     try {
-      RunSplit(console, files);
+      if (cutPolicy != nullptr) {
+        RunSplitWithCuts(console, files, *cutPolicy);
+      } else {
+        RunSplit(console, files);
+      }
     } catch (const RunHalted& halt) {
       if (halt.exitStatus() != kPartLimitExitStatus) throw;
       plan.partLimitReached = true;

@@ -9,6 +9,7 @@
 
 #include "restart_check/recording_file_system.h"
 
+class CutPolicy;
 class FileSystem;
 
 struct PlannedPart {
@@ -29,10 +30,12 @@ struct SplitPlan {
 };
 
 // Runs the split of `fileName` with `limit` typed at the prompts, as the
-// normal run does, reading through `fileSystem` and writing nothing. Raises the run's RunTimeError
+// normal run does, reading through `fileSystem` and writing nothing; with
+// `cutPolicy`, cutting where it asks as well. Raises the run's RunTimeError
 // where the normal run would fail, and RunHalted(130) on a break.
 SplitPlan PlanSplit(const std::string& fileName, const std::string& limit, FileSystem& fileSystem,
-                    const RecordingFileSystem::PartFollowed& partFollowed = {});
+                    const RecordingFileSystem::PartFollowed& partFollowed = {},
+                    CutPolicy* cutPolicy = nullptr);
 
 // The input lines a part holds: its lines without the header of every part
 // but the first (`index` 0) and without the trailer of a part closed full.

@@ -62,7 +62,8 @@ void CopyInput(SplitRun& run) {
                     fail_place::kCopyLine.text, fail_place::kCopyLine.end);
     state.blockNumber = PlusOne(state.blockNumber, fail_place::kBlockNumberStore);
     state.linesCopied = PlusOne(state.linesCopied, fail_place::kLinesCopiedStore);
-    if (state.maxBlock < state.blockNumber) {
+    if (state.maxBlock < state.blockNumber ||
+        (run.cutPolicy != nullptr && run.cutPolicy->StartNextPartNow(state))) {
       CatchUpTracking(state);
       StartNextPart(run);
     }
@@ -91,9 +92,13 @@ void CountInputLines(SplitRun& run) {
   CloseAllFiles(files, fail_place::kPreScanClose);
 }
 
-void RunSplit(Console& console, FileTable& files) {
+namespace {
+
+// The run, with the cuts of `cutPolicy` when there is one: without one the
+// copy loop asks nothing besides the limit.
+void RunSplitCutting(Console& console, FileTable& files, CutPolicy* cutPolicy) {
   SplitState state;
-  SplitRun run{state, console, files};
+  SplitRun run{state, console, files, cutPolicy};
 
   ShowTitleAndReadName(run);
   CountInputLines(run);
@@ -109,4 +114,12 @@ void RunSplit(Console& console, FileTable& files) {
   files.CloseFile(kPartFile, fail_place::kLastPartClose);
   ShowClosingScreen(run);
   CloseAllFiles(files, fail_place::kFinalCloseAll);
+}
+
+}  // namespace
+
+void RunSplit(Console& console, FileTable& files) { RunSplitCutting(console, files, nullptr); }
+
+void RunSplitWithCuts(Console& console, FileTable& files, CutPolicy& cutPolicy) {
+  RunSplitCutting(console, files, &cutPolicy);
 }

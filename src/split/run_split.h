@@ -2,6 +2,7 @@
 // frame's start and its end.
 #pragma once
 
+#include "split/cut_policy.h"
 #include "split/split_run.h"
 
 // Runs the dialogue, the pre-scan and the copy pass on a fresh SplitState,
@@ -12,6 +13,9 @@
 // writing) or RunHalted (2 when a thousandth part would be needed, 130 on a
 // break); files still open are then left to the frame to close.
 void RunSplit(Console& console, FileTable& files);
+// RunSplit that also closes a part wherever `cutPolicy` asks, after the
+// line just copied; it raises what the policy raises.
+void RunSplitWithCuts(Console& console, FileTable& files, CutPolicy& cutPolicy);
 
 // Opens the input, counts its lines into inputLineCount, keeps the first six
 // in leadLines, and closes every file again.

@@ -118,7 +118,13 @@ TEST(CheckRun, ExitStatusAndOneLineOnStandardError) {
       {{"--check", "MISSING.NC", "20"}, 53, "ncsplit: --check: error 53"},
       {{"--check", "CLEAN.NC", "1E39"}, 6, "ncsplit: --check: error 6"},
       {{"--check", "CLEAN.NC"}, 2, "ncsplit: --check needs a FILE and a LIMIT"},
-      {{"--json", "CLEAN.NC", "20"}, 2, "ncsplit: --json and --start-state go only with --check"},
+      {{"--json", "CLEAN.NC", "20"}, 2, "ncsplit: --json goes only with --check"},
+      {{"--start-state", "G91", "CLEAN.NC", "20"}, 2, "ncsplit: --start-state goes only with"},
+      {{"--clearance", "5.", "CLEAN.NC", "20"}, 2, "ncsplit: --clearance goes only with"},
+      {{"--check", "--safe-cuts", "--clearance", "high", "CLEAN.NC", "20"},
+       2,
+       "ncsplit: --clearance: 'high' is not a number"},
+      {{"--check", "--safe-cuts", "--clearance=2.5", "CLEAN.NC", "20"}, 0, ""},
       {{"--check", "--start-state", "X=5", "CLEAN.NC", "20"}, 2, "ncsplit: --start-state:"},
       {{"--check", "CLEAN.NC", "20", "--start-state"}, 2, "ncsplit: --start-state needs"},
   };
@@ -146,6 +152,58 @@ TEST(CheckRun, StartStateDecidesWhatTheRestartGives) {
   EXPECT_EQ(RunPiped(folder, {"--check", "G91.NC", "20"}, "").exitStatus, 4);
   EXPECT_EQ(RunPiped(folder, {"--check", "--start-state", "G91", "G91.NC", "20"}, "").exitStatus,
             0);
+}
+
+// A drilling cycle in force where the limit 20 cuts (after line 17); line
+// 13 is the last rapid at clearance before it.
+std::string ProgramWithCycleAtTheLimit() {
+  return Program({"%100",          "G90G17G40G80",
+                  "G00X0.Y0.Z5.",  "T1M06",
+                  "S1000M03",      "G00X1.Y1.",
+                  "G01Z-1.F100",   "G01X2.Y2.F200",
+                  "G01X3.Y3.F200", "G01X4.Y4.F200",
+                  "G00Z5.",        "G00X5.Y5.",
+                  "G00X6.Y6.",     "G81X6.Y6.Z-5.R2.F80",
+                  "X7.Y7.",        "X8.Y8.",
+                  "X9.Y9.",        "G80",
+                  "G00X1.Y1.",     "M05"});
+}
+
+TEST(SafeCutsRun, TheSplitCutsWhereTheRestartIsSafe) {
+  ScratchFolder folder;
+  folder.WriteFile("PROG.NC", ProgramWithCycleAtTheLimit());
+  const PipedRun plain = RunPiped(folder, {"PROG.NC", "20"}, "");
+  ASSERT_EQ(plain.exitStatus, 0);
+  EXPECT_EQ(CountCrLfLines(folder.ReadFile("NUM_____.1--")), 19);  // 17 lines and the trailer
+
+  const PipedRun check =
+      RunPiped(folder, {"--check", "--safe-cuts", "--json", "PROG.NC", "20"}, "");
+  EXPECT_EQ(check.exitStatus, 0) << check.output;
+  EXPECT_NE(check.output.find(R"("after_part": 1, "after_line": 13,)"), std::string::npos)
+      << check.output;
+
+  const PipedRun safe = RunPiped(folder, {"--safe-cuts", "PROG.NC", "20"}, "");
+  EXPECT_EQ(safe.exitStatus, 0) << safe.output;
+  EXPECT_EQ(CountCrLfLines(folder.ReadFile("NUM_____.1--")), 15);  // 13 lines and the trailer
+  EXPECT_EQ(folder.ReadFile("NUM_____.2--").find("START\r\n"), 0u);
+  EXPECT_NE(folder.ReadFile("NUM_____.2--").find("\r\nN8G81X6.Y6.Z-5.R2.F80\r\n"),
+            std::string::npos);
+}
+
+TEST(SafeCutsRun, APartWithoutASafePlaceIsWrittenAndReported) {
+  ScratchFolder folder;
+  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G01X0.Y0.Z-1.F100", "T1M06",
+                                    "S1000M03"};
+  for (int i = 0; i < 15; ++i) lines.push_back("G01X" + std::to_string(i) + ".F200");
+  folder.WriteFile("PROG.NC", Program(lines));
+  const PipedRun safe = RunPiped(folder, {"--safe-cuts", "PROG.NC", "20"}, "");
+  EXPECT_EQ(safe.exitStatus, 4);
+  EXPECT_TRUE(folder.Exists("NUM_____.2--"));
+  EXPECT_EQ(CountCrLfLines(folder.ReadFile("NUM_____.1--")), 19);
+  const std::vector<std::string> screen = Lines(safe.output);
+  ASSERT_GE(screen.size(), 15u) << safe.output;
+  EXPECT_EQ(screen[13], "    Без безопасного места разреза:");
+  EXPECT_EQ(screen[14], "    NUM_____.1--");
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+#include "restart_check/safe_cut_policy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/cp866.h"
+#include "gcode/block_reader.h"
+#include "restart_check/check_fail_places.h"
+#include "restart_check/restart_rules.h"
+#include "split/fail_places.h"
+#include "split/next_part.h"
+#include "textfile/file_table.h"
+
+namespace {
+
+using gcode::ModalState;
+
+// The input lines a part may hold under the limit: the first part M + 2,
+// every later one M - 7 (nine header lines fewer), and never less than one.
+struct PartCapacities {
+  std::uint64_t first;
+  std::uint64_t later;
+};
+
+PartCapacities CapacitiesFor(Number maxBlock) {
+  const auto capacity = [](double lines) -> std::uint64_t {
+    if (lines < 1) return 1;
+    if (lines > 1e18) return std::uint64_t{1} << 60;
+    return static_cast<std::uint64_t>(lines);
+  };
+  const double m = std::floor(static_cast<double>(maxBlock));
+  return {capacity(m + 2), capacity(m - 7)};
+}
+
+// The lines counted beyond this are no longer exact in the run's counter,
+// so the policy no longer cuts there and leaves the cuts to the limit.
+constexpr double kExactCountLimit = 16777216;
+
+// The state a header gives, over the start state: its blocks without the
+// program number and the moves to the last X, Y and Z, which change no mode.
+ModalState RestartStateOf(const ModalState& startState, const SplitState& state) {
+  ModalState restart = startState;
+  gcode::Block block;
+  const std::string_view lines[] = {"N1D1",        state.leadLines[3], state.leadLines[4],
+                                    "N4G00X0.Y0.", "N6G01F200",        "N7F100"};
+  for (const std::string_view line : lines) {
+    gcode::ReadBlock(line, block);
+    gcode::ApplyBlock(restart, block, gcode::kStartStateLine);
+  }
+  return restart;
+}
+
+// The text the tracking takes for an axis from a line: the value bytes
+// (+ , - . / and digits, at most nine) right after the letter's first
+// occurrence; nothing when none follows it.
+bool TakeAxisText(std::string_view line, char letter, std::string& text) {
+  constexpr std::size_t kMaxAxisText = 9;
+  const std::size_t at = line.find(letter);
+  if (at == std::string_view::npos) return false;
+  std::size_t end = at + 1;
+  while (end < line.size() && end - at - 1 < kMaxAxisText && line[end] >= '+' && line[end] <= '9') {
+    ++end;
+  }
+  if (end == at + 1) return false;
+  text.assign(line.substr(at + 1, end - at - 1));
+  return true;
+}
+
+}  // namespace
+
+bool SafeCutPolicy::StartNextPartNow(const SplitState& state) {
+  if (!planned_) Plan(state);
+  if (static_cast<double>(state.linesCopied) >= kExactCountLimit) return false;
+  const auto copied = static_cast<std::uint64_t>(state.linesCopied);
+  while (nextCut_ < cutLines_.size() && cutLines_[nextCut_] < copied) ++nextCut_;
+  return nextCut_ < cutLines_.size() && cutLines_[nextCut_] == copied;
+}
+
+void SafeCutPolicy::Plan(const SplitState& state) {
+  planned_ = true;
+  const PartCapacities capacities = CapacitiesFor(state.maxBlock);
+  const ModalState restart = RestartStateOf(settings_.startState, state);
+  ModalState program = settings_.startState;
+  HeaderTexts header;
+  const NextPartStart noNextPart;
+  gcode::Block block;
+
+  std::uint64_t number = 0;
+  std::uint64_t partStart = 1;
+  std::uint64_t capacity = capacities.first;
+  std::uint64_t lastSafe = 0;  // the latest safe line of the part, 0 for none
+  const auto isSafe = [&] {
+    if (program.lastMotionKind != 0 || !program.position.zKnown ||
+        program.position.z.Value() <= settings_.clearance) {
+      return false;
+    }
+    // A plane other than the restart's is refused whatever follows.
+    if (program.plane.code != restart.plane.code) return false;
+    const std::vector<Finding> findings =
+        CheckCut(CutContext{program, restart, noNextPart, header, settings_.clearance});
+    return std::none_of(findings.begin(), findings.end(), [](const Finding& finding) {
+      return finding.level == FindingLevel::kError;
+    });
+  };
+
+  FileTable files(fileSystem_);
+  files.OpenInput(kInputFile, state.inputFileName, fail_place::kSafeCutInputOpen);
+  while (cutLines_.size() < kLastPartNumber) {
+    const LineViewOrEnd next = files.ReadTextLineViewUnlessAtEnd(
+        kInputFile, fail_place::kSafeCutEndTest, fail_place::kSafeCutRead);
+    if (next.AtEnd()) break;
+    const std::string_view line = next.Line();
+    ++number;
+    gcode::ReadBlockReadingPast(line, block);
+    gcode::ApplyBlock(program, block, number);
+    TakeAxisText(line, 'X', header.x);
+    TakeAxisText(line, 'Y', header.y);
+    TakeAxisText(line, 'Z', header.z);
+    if (isSafe()) lastSafe = number;
+    // Where the limit would cut the part, the cut goes back to its latest
+    // safe line; the lines after that one hold no safe line, so a part that
+    // starts among them and overflows is cut at the limit.
+    while (number - partStart + 1 >= capacity && cutLines_.size() < kLastPartNumber) {
+      const std::uint64_t limitLine = partStart + capacity - 1;
+      const bool safePoint = lastSafe >= partStart && lastSafe <= limitLine;
+      const std::uint64_t cut = safePoint ? lastSafe : limitLine;
+      cutLines_.push_back(cut);
+      if (!safePoint) partsCutAtTheLimit_.push_back(cutLines_.size());
+      partStart = cut + 1;
+      capacity = capacities.later;
+      if (lastSafe <= cut) lastSafe = 0;
+    }
+  }
+  files.CloseFile(kInputFile, fail_place::kSafeCutInputOpen);
+}
+
+void ShowPartsCutAtTheLimit(Console& console, const std::vector<std::size_t>& parts) {
+  constexpr int kFirstRow = 14;
+  constexpr int kColumn = 5;
+  constexpr int kLastRow = 24;
+  int row = kFirstRow;
+  console.MoveCursor(row++, kColumn, fail_place::kSafeCutMessageCursor);
+  console.PrintText(Cp866FromUtf8("Без безопасного места разреза:"));
+  console.EndPrintLine();
+  for (std::size_t i = 0; i < parts.size() && row <= kLastRow; ++i, ++row) {
+    console.MoveCursor(row, kColumn, fail_place::kSafeCutMessageCursor);
+    if (row == kLastRow && i + 1 < parts.size()) {
+      console.PrintText("...");
+    } else {
+      console.PrintText(PartFileName(PartSuffix(static_cast<Number>(parts[i]))));
+    }
+    console.EndPrintLine();
+  }
+}
