@@ -23,6 +23,7 @@ int RunCheckCommand(const CommandLine& commandLine) {
   options.startState = commandLine.startState;
   options.safeCuts = commandLine.safeCuts;
   options.clearance = commandLine.clearance;
+  options.svgPath = commandLine.svgPath;
   options.colour = UseColour(terminal::OutputIsTerminal(), std::getenv("NO_COLOR"));
   try {
     const CheckOutcome outcome = RunCheck(options, RealFileSystem());

@@ -41,6 +41,7 @@ bool TakeCheckOption(std::string_view argument, const std::string_view* value, b
        "ncsplit: --start-state needs its words, such as \"G70 G91\""},
       {"--clearance", &CommandLine::clearance,
        "ncsplit: --clearance needs a height, such as 5."},
+      {"--svg", &CommandLine::svgPath, "ncsplit: --svg needs the name of the picture to write"},
   };
   if (argument == "--check") {
     result.check = true;
@@ -76,6 +77,9 @@ bool TakeCheckOption(std::string_view argument, const std::string_view* value, b
 CommandLine CheckedForCheck(CommandLine result) {
   if (result.action != CommandLine::Action::kRun) return result;
   if (!result.check && result.json) return UsageError("ncsplit: --json goes only with --check");
+  if (!result.check && !result.svgPath.empty()) {
+    return UsageError("ncsplit: --svg goes only with --check");
+  }
   if (!result.check && !result.safeCuts && !result.startState.empty()) {
     return UsageError("ncsplit: --start-state goes only with --check or --safe-cuts");
   }
@@ -133,8 +137,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 std::string UsageText() {
   return "Usage: ncsplit [FILE [LIMIT]]\n"
          "       ncsplit --safe-cuts [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
-         "       ncsplit --check [--json] [--safe-cuts [--clearance Z]] [--start-state WORDS]\n"
-         "               FILE LIMIT\n"
+         "       ncsplit --check [--json] [--svg FILE.svg] [--safe-cuts [--clearance Z]]\n"
+         "               [--start-state WORDS] FILE LIMIT\n"
          "Try 'ncsplit --help' for more information.\n";
 }
 
@@ -143,8 +147,8 @@ std::string VersionText() { return "ncsplit " NCSPLIT_VERSION "\n"; }
 std::string HelpText() {
   return "Usage: ncsplit [FILE [LIMIT]]\n"
          "       ncsplit --safe-cuts [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
-         "       ncsplit --check [--json] [--safe-cuts [--clearance Z]] [--start-state WORDS]\n"
-         "               FILE LIMIT\n"
+         "       ncsplit --check [--json] [--svg FILE.svg] [--safe-cuts [--clearance Z]]\n"
+         "               [--start-state WORDS] FILE LIMIT\n"
          "Cuts an NC part program into the numbered parts NUM_____.1--, NUM_____.2--, ...\n"
          "in the current folder, for a NUM-750 control to load one after another.\n"
          "\n"
@@ -163,6 +167,9 @@ std::string HelpText() {
          "             under another state than the program (exit status 4 if any\n"
          "             is an error)\n"
          "  --json     with --check: the report as one JSON document\n"
+         "  --svg FILE.svg\n"
+         "             with --check: also write a picture of the path seen from\n"
+         "             above with each cut marked in the colour of its worst finding\n"
          "  --safe-cuts\n"
          "             cut each part at the latest line, at or before the limit's\n"
          "             cut, where the restart is safe and the tool is clear above\n"

@@ -30,6 +30,7 @@ struct CommandLine {
   // (with --check: the plan of those cuts); --clearance only goes with it.
   bool safeCuts = false;
   std::string clearance;  // the height given to --clearance
+  std::string svgPath;    // --svg FILE, with --check: the picture of the cuts
 };
 
 inline constexpr int kUsageErrorExitStatus = 2;

@@ -19,4 +19,8 @@ inline constexpr FailPlace kSafeCutInputOpen{411};
 inline constexpr FailPlace kSafeCutEndTest{412};
 inline constexpr FailPlace kSafeCutRead{413};
 inline constexpr FailPlace kSafeCutMessageCursor{414};
+inline constexpr FailPlace kPictureInputOpen{421};
+inline constexpr FailPlace kPictureOpen{422};
+inline constexpr FailPlace kPictureWrite{423};
+inline constexpr FailPlace kPictureClose{424};
 }  // namespace fail_place

@@ -34,6 +34,16 @@ struct CutReport {
   std::uint64_t afterLine = 0;  // the input line the cut follows
   HeaderTexts header;
   std::vector<Finding> findings;
+  // Where the tool is in X and Y at the cut, as far as the program says.
+  double x = 0, y = 0;
+};
+
+// One move of the tool seen from above, for the picture of the cuts.
+struct PathMove {
+  enum class Kind { kRapid, kFeed, kClockwiseArc, kCounterClockwiseArc };
+  Kind kind;
+  double fromX, fromY, toX, toY;
+  double centreX = 0, centreY = 0;  // of an arc
 };
 
 struct CheckReport {
@@ -44,7 +54,13 @@ struct CheckReport {
   std::vector<Finding> runFindings;
   int errors = 0;
   int warnings = 0;
+  // The moves of the program, kept only when a picture is asked for, and
+  // then at most kMaxPathMoves of them (pathShortened after that).
+  std::vector<PathMove> path;
+  bool pathShortened = false;
 };
+
+inline constexpr std::size_t kMaxPathMoves = 500000;
 
 // Sets errors and warnings from the findings of the cuts and of the run.
 void CountFindings(CheckReport& report);

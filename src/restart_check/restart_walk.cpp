@@ -128,7 +128,10 @@ class ProgramWalk {
   void Line(std::string_view line) {
     ++number_;
     gcode::ReadBlockReadingPast(line, block_);
+    const double fromX = settings_.keepPath ? program_.position.x.Value() : 0;
+    const double fromY = settings_.keepPath ? program_.position.y.Value() : 0;
     const gcode::BlockEffect effect = gcode::ApplyBlock(program_, block_, number_);
+    if (settings_.keepPath && effect.moves) KeepMove(effect, fromX, fromY);
     // A line of words alone holds an N only in an N word, and no LF.
     if (number_ >= kFirstRenumberedLine && line.size() > 1 && line.front() != 'N' &&
         (block_.wordsOnly ? block_.Has('N')
@@ -151,6 +154,8 @@ class ProgramWalk {
       CutReport cut;
       cut.afterPart = report_.cuts.size() + 1;
       cut.afterLine = number_;
+      cut.x = program_.position.x.Value();
+      cut.y = program_.position.y.Value();
       report_.cuts.push_back(std::move(cut));
       // The next cut is known once the plan has opened the part after the
       // one this cut begins, which is then complete: its header is ready.
@@ -171,6 +176,27 @@ class ProgramWalk {
   std::vector<Reference>& followed() { return followed_; }
 
  private:
+  // The move of the line just read, seen from above. An arc's centre is
+  // given by I and J relative to its start; an arc in another plane, or one
+  // given by its radius, is drawn as the chord.
+  void KeepMove(const gcode::BlockEffect& effect, double fromX, double fromY) {
+    if (report_.path.size() >= kMaxPathMoves) {
+      report_.pathShortened = true;
+      return;
+    }
+    PathMove move{effect.feeds ? PathMove::Kind::kFeed : PathMove::Kind::kRapid, fromX, fromY,
+                  program_.position.x.Value(), program_.position.y.Value()};
+    const gcode::Word* i = block_.Find('I');
+    const gcode::Word* j = block_.Find('J');
+    if (effect.arc && program_.plane.code == 17 && (i != nullptr || j != nullptr)) {
+      move.kind = program_.motion.code == 2 ? PathMove::Kind::kClockwiseArc
+                                            : PathMove::Kind::kCounterClockwiseArc;
+      move.centreX = fromX + (i != nullptr ? gcode::NumberValue(i->text) : 0);
+      move.centreY = fromY + (j != nullptr ? gcode::NumberValue(j->text) : 0);
+    }
+    report_.path.push_back(move);
+  }
+
   void FinishPendingCut() {
     if (!pending_) return;
     CutReport& cut = report_.cuts[pending_->cutIndex];

@@ -18,6 +18,8 @@ struct WalkSettings {
   gcode::ModalState startState = gcode::DefaultStartState();
   // Above this height, in program units, the tool is clear of the stock.
   double clearance = 0;
+  // Keep the moves of the program in the report, for its picture.
+  bool keepPath = false;
 };
 
 // The state the header text of a part produces over the start state.

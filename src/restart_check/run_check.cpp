@@ -8,17 +8,24 @@
 #include "console/run_time_error.h"
 #include "gcode/block_reader.h"
 #include "gcode/modal_state.h"
+#include "restart_check/check_fail_places.h"
 #include "restart_check/check_report.h"
 #include "restart_check/json_report.h"
 #include "restart_check/plan_progress.h"
 #include "restart_check/restart_walk.h"
 #include "restart_check/safe_cut_policy.h"
 #include "restart_check/split_plan.h"
+#include "restart_check/svg_report.h"
 #include "restart_check/text_report.h"
+#include "split/split_state.h"
+#include "textfile/file_table.h"
 
 namespace {
 
 constexpr int kUsageErrorStatus = 2;
+
+// The picture's file number, beside the input's.
+constexpr FileNumber kPictureFile = 3;
 
 // What the run-time errors that a check can meet mean, for the one line on
 // standard error.
@@ -59,6 +66,17 @@ void AddPartsCutAtTheLimit(const std::vector<std::size_t>& parts, CheckReport& r
                     " is a safe place to cut: it is cut where the limit cuts it",
                 "", ""});
   }
+}
+
+// The picture is the one file a check writes. The input is opened beside
+// it, so that a picture named like the input is refused (55) before the
+// input is emptied.
+void WritePicture(const CheckOptions& options, const CheckReport& report, FileSystem& fileSystem) {
+  FileTable files(fileSystem);
+  files.OpenInput(kInputFile, options.fileName, fail_place::kPictureInputOpen);
+  files.OpenOutput(kPictureFile, options.svgPath, fail_place::kPictureOpen);
+  files.WriteText(kPictureFile, SvgReport(report), fail_place::kPictureWrite);
+  files.CloseFile(kPictureFile, fail_place::kPictureClose);
 }
 
 }  // namespace
@@ -123,16 +141,22 @@ CheckOutcome RunCheck(const CheckOptions& options, FileSystem& fileSystem) {
     return outcome;
   }
 
+  settings.keepPath = !options.svgPath.empty();
   CheckReport report;
   try {
     report =
         MakeCheckReport(options.fileName, options.limit, settings, fileSystem, options.safeCuts);
+    if (!options.svgPath.empty()) WritePicture(options, report, fileSystem);
   } catch (const RunTimeError& failure) {
     outcome.exitStatus = failure.errorNumber();
+    const bool picture = failure.failPosition() >= fail_place::kPictureOpen.value &&
+                         failure.failPosition() <= fail_place::kPictureClose.value;
+    const std::string what = picture && failure.errorNumber() == error::kFileAlreadyOpen
+                                 ? "the picture would be the input file itself"
+                                 : std::string(ErrorTextOf(failure.errorNumber()));
     outcome.errors = "ncsplit: --check: error " + std::to_string(failure.errorNumber()) +
-                     " at pgm-ctr " + std::to_string(failure.failPosition()) + ": " +
-                     std::string(ErrorTextOf(failure.errorNumber())) + " (" + options.fileName +
-                     ")\n";
+                     " at pgm-ctr " + std::to_string(failure.failPosition()) + ": " + what + " (" +
+                     (picture ? options.svgPath : options.fileName) + ")\n";
     return outcome;
   }
   outcome.output = options.json ? JsonReport(report) : TextReport(report, options.colour);

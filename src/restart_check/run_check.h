@@ -21,6 +21,8 @@ struct CheckOptions {
   // (a number text; empty for 0).
   bool safeCuts = false;
   std::string clearance;
+  // --svg: the file the picture of the cuts is written to; empty for none.
+  std::string svgPath;
 };
 
 // Colour for a terminal only, and never when NO_COLOR is set to a

@@ -1,7 +1,9 @@
 #include "restart_check/safe_cut_policy.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -53,20 +55,28 @@ ModalState RestartStateOf(const ModalState& startState, const SplitState& state)
   return restart;
 }
 
+// An axis text of the header, at most nine bytes, kept without allocating
+// as it changes on almost every line.
+struct HeaderAxisText {
+  char bytes[9] = {};
+  std::size_t size = 0;
+  std::string_view View() const { return std::string_view(bytes, size); }
+};
+
 // The text the tracking takes for an axis from a line: the value bytes
 // (+ , - . / and digits, at most nine) right after the letter's first
-// occurrence; nothing when none follows it.
-bool TakeAxisText(std::string_view line, char letter, std::string& text) {
-  constexpr std::size_t kMaxAxisText = 9;
+// occurrence; left as it was when none follows it.
+void TakeAxisText(std::string_view line, char letter, HeaderAxisText& text) {
   const std::size_t at = line.find(letter);
-  if (at == std::string_view::npos) return false;
+  if (at == std::string_view::npos) return;
   std::size_t end = at + 1;
-  while (end < line.size() && end - at - 1 < kMaxAxisText && line[end] >= '+' && line[end] <= '9') {
+  while (end < line.size() && end - at - 1 < sizeof text.bytes && line[end] >= '+' &&
+         line[end] <= '9') {
     ++end;
   }
-  if (end == at + 1) return false;
-  text.assign(line.substr(at + 1, end - at - 1));
-  return true;
+  if (end == at + 1) return;
+  text.size = end - at - 1;
+  std::memcpy(text.bytes, line.data() + at + 1, text.size);
 }
 
 }  // namespace
@@ -84,7 +94,7 @@ void SafeCutPolicy::Plan(const SplitState& state) {
   const PartCapacities capacities = CapacitiesFor(state.maxBlock);
   const ModalState restart = RestartStateOf(settings_.startState, state);
   ModalState program = settings_.startState;
-  HeaderTexts header;
+  HeaderAxisText x, y, z;
   const NextPartStart noNextPart;
   gcode::Block block;
 
@@ -92,6 +102,12 @@ void SafeCutPolicy::Plan(const SplitState& state) {
   std::uint64_t partStart = 1;
   std::uint64_t capacity = capacities.first;
   std::uint64_t lastSafe = 0;  // the latest safe line of the part, 0 for none
+  // The rules are asked again only when a line has changed what they look
+  // at: the lines that set the modes and values, and whether the header's
+  // texts are numbers. Between two such changes a program has many rapids.
+  std::array<std::uint64_t, 12> lastKey{};
+  bool lastAnswer = false;
+  bool asked = false;
   const auto isSafe = [&] {
     if (program.lastMotionKind != 0 || !program.position.zKnown ||
         program.position.z.Value() <= settings_.clearance) {
@@ -99,11 +115,25 @@ void SafeCutPolicy::Plan(const SplitState& state) {
     }
     // A plane other than the restart's is refused whatever follows.
     if (program.plane.code != restart.plane.code) return false;
+    const std::uint64_t textsAreNumbers = (gcode::IsNumberText(x.View()) ? 1 : 0) |
+                                          (gcode::IsNumberText(y.View()) ? 2 : 0) |
+                                          (gcode::IsNumberText(z.View()) ? 4 : 0);
+    const std::array<std::uint64_t, 12> key = {
+        program.distance.line,     program.units.line,    program.cycle.line,
+        program.compensation.line, program.tool.line,     program.corrector.line,
+        program.spindle.line,      program.speed.line,    program.feedMode.line,
+        program.workOffset.line,   program.extraAxisLine, textsAreNumbers};
+    if (asked && key == lastKey) return lastAnswer;
+    const HeaderTexts header{std::string(x.View()), std::string(y.View()), std::string(z.View()),
+                             ""};
     const std::vector<Finding> findings =
         CheckCut(CutContext{program, restart, noNextPart, header, settings_.clearance});
-    return std::none_of(findings.begin(), findings.end(), [](const Finding& finding) {
+    lastAnswer = std::none_of(findings.begin(), findings.end(), [](const Finding& finding) {
       return finding.level == FindingLevel::kError;
     });
+    lastKey = key;
+    asked = true;
+    return lastAnswer;
   };
 
   FileTable files(fileSystem_);
@@ -116,9 +146,9 @@ void SafeCutPolicy::Plan(const SplitState& state) {
     ++number;
     gcode::ReadBlockReadingPast(line, block);
     gcode::ApplyBlock(program, block, number);
-    TakeAxisText(line, 'X', header.x);
-    TakeAxisText(line, 'Y', header.y);
-    TakeAxisText(line, 'Z', header.z);
+    TakeAxisText(line, 'X', x);
+    TakeAxisText(line, 'Y', y);
+    TakeAxisText(line, 'Z', z);
     if (isSafe()) lastSafe = number;
     // Where the limit would cut the part, the cut goes back to its latest
     // safe line; the lines after that one hold no safe line, so a part that

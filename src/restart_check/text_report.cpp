@@ -10,13 +10,17 @@ constexpr std::string_view kYellow = "\x1b[33m";
 constexpr std::string_view kGreen = "\x1b[32m";
 constexpr std::string_view kPlain = "\x1b[0m";
 
-std::string Padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
-  return text;
+// Appends `text`, then blanks up to `width` (left-aligned), or blanks first
+// (right-aligned). Appended in place: building padded copies makes GCC 12
+// warn falsely about the copies once it sees the whole program.
+void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
+  out += text;
+  if (text.size() < width) out.append(width - text.size(), ' ');
 }
 
-std::string RightAligned(const std::string& text, std::size_t width) {
-  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+void AppendRightAligned(std::string& out, std::string_view text, std::size_t width) {
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out += text;
 }
 
 std::string Range(std::uint64_t first, std::uint64_t last) {
@@ -49,9 +53,11 @@ class Writer {
   void FindingLine(const Finding& finding) {
     const bool error = finding.level == FindingLevel::kError;
     out_ += "  ";
-    Coloured(error ? kRed : kYellow, Padded(error ? "error" : "warning", 8));
+    std::string level;
+    AppendPadded(level, error ? "error" : "warning", 8);
+    Coloured(error ? kRed : kYellow, level);
     out_ += ' ';
-    out_ += Padded(finding.code, 20);
+    AppendPadded(out_, finding.code, 20);
     out_ += ' ';
     out_ += finding.line == kNoLine ? "" : "line " + std::to_string(finding.line) + ": ";
     out_ += finding.message;
@@ -78,9 +84,12 @@ std::string TextReport(const CheckReport& report, bool colour) {
 
   out += "Part          Input lines        N numbers          Lines        Bytes\n";
   for (const PlannedPart& part : report.parts) {
-    out += Padded(part.written.name, 14) + Padded(Range(part.firstLine, part.lastLine), 19) +
-           Padded(BlockRange(part), 19) + RightAligned(std::to_string(part.written.lines), 5) +
-           RightAligned(std::to_string(part.written.bytes), 13) + "\n";
+    AppendPadded(out, part.written.name, 14);
+    AppendPadded(out, Range(part.firstLine, part.lastLine), 19);
+    AppendPadded(out, BlockRange(part), 19);
+    AppendRightAligned(out, std::to_string(part.written.lines), 5);
+    AppendRightAligned(out, std::to_string(part.written.bytes), 13);
+    out += '\n';
   }
 
   for (const CutReport& cut : report.cuts) {

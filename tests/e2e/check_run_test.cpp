@@ -125,6 +125,10 @@ TEST(CheckRun, ExitStatusAndOneLineOnStandardError) {
        2,
        "ncsplit: --clearance: 'high' is not a number"},
       {{"--check", "--safe-cuts", "--clearance=2.5", "CLEAN.NC", "20"}, 0, ""},
+      {{"--svg", "CUTS.SVG", "CLEAN.NC", "20"}, 2, "ncsplit: --svg goes only with --check"},
+      {{"--check", "--svg", "G91.NC", "G91.NC", "20"},
+       55,
+       "ncsplit: --check: error 55 at pgm-ctr 422: the picture would be the input file itself"},
       {{"--check", "--start-state", "X=5", "CLEAN.NC", "20"}, 2, "ncsplit: --start-state:"},
       {{"--check", "CLEAN.NC", "20", "--start-state"}, 2, "ncsplit: --start-state needs"},
   };
@@ -142,6 +146,23 @@ TEST(CheckRun, ExitStatusAndOneLineOnStandardError) {
     }
     EXPECT_EQ(folder.FileNames().size(), 2u) << command;
   }
+}
+
+TEST(CheckRun, ThePictureIsTheOnlyFileWritten) {
+  ScratchFolder folder;
+  folder.WriteFile("PROG.NC", ProgramWithIncrementalCut());
+  const PipedRun check = RunPiped(folder, {"--check", "--svg", "CUTS.SVG", "PROG.NC", "20"}, "");
+  EXPECT_EQ(check.exitStatus, 4);
+  EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{"CUTS.SVG", "PROG.NC"}));
+  const std::string svg = folder.ReadFile("CUTS.SVG");
+  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+  std::size_t markers = 0;
+  for (std::size_t at = 0; (at = svg.find("<circle class=\"cut\"", at)) != std::string::npos;
+       ++at) {
+    ++markers;
+  }
+  EXPECT_EQ(markers, 3u);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
 TEST(CheckRun, StartStateDecidesWhatTheRestartGives) {
