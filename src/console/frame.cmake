@@ -4,6 +4,7 @@ target_sources(console PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host_checks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/signals_posix.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal_codeset_posix.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_key_source.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_posix.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_view.cpp

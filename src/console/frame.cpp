@@ -1,5 +1,6 @@
 #include "console/frame.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "console/stop_request.h"
 #include "console/string_key_source.h"
 #include "console/terminal.h"
+#include "console/terminal_codeset.h"
 #include "console/terminal_key_source.h"
 #include "console/terminal_view.h"
 #include "numtext/number_to_text.h"
@@ -47,6 +49,18 @@ std::string PrintedScreen(const ScreenModel& screen) {
   return printed;
 }
 
+// Prints the final screen on standard output, which is no terminal. A
+// screen that cannot be written (a full disk, a reader gone) is said on
+// standard error, and a run that would end with 0 ends with
+// kScreenLostExitStatus; the parts are not touched by it. Gives the status.
+int PrintFinalScreen(const ScreenModel& screen, int exitStatus) {
+  const int failure = terminal::WriteOutputCheckingFailure(PrintedScreen(screen));
+  if (failure == 0) return exitStatus;
+  terminal::WriteError(std::string("ncsplit: cannot write the screen: ") + std::strerror(failure) +
+                       "\n");
+  return exitStatus == kNormalExitStatus ? kScreenLostExitStatus : exitStatus;
+}
+
 std::string TooSmallMessage(const terminal::TerminalSize& size) {
   return "ncsplit: the terminal has " + std::to_string(size.columns) + " columns and " +
          std::to_string(size.rows) + " rows; it needs at least " + std::to_string(kMinimumColumns) +
@@ -62,25 +76,30 @@ void ReportOrDrop(ScreenConsole& console, const RunTimeError& failure) noexcept 
   }
 }
 
+struct RunEnd {
+  int exitStatus;
+  bool reported;  // a report row was written, and is the last text on the screen
+};
+
 // The run with every way it can end turned into an exit status. Failures
 // that are not the system's own (no memory where no file operation could
 // report it, a fault of the program) are reported as run-time errors, so
 // they too end through the close path with the terminal given back.
-int RunToExitStatus(const RunProcedure& run, ScreenConsole& console, FileTable& files) noexcept {
+RunEnd RunToEnd(const RunProcedure& run, ScreenConsole& console, FileTable& files) noexcept {
   try {
     run(console, files);
-    return kNormalExitStatus;
+    return {kNormalExitStatus, false};
   } catch (const RunTimeError& failure) {
     ReportOrDrop(console, failure);
-    return failure.errorNumber();
+    return {failure.errorNumber(), true};
   } catch (const RunHalted& halt) {
-    return halt.exitStatus();
+    return {halt.exitStatus(), false};
   } catch (const std::bad_alloc&) {
     ReportOrDrop(console, RunTimeError(error::kOutOfMemory, fail_place::kRunOutOfMemory));
-    return error::kOutOfMemory;
+    return {error::kOutOfMemory, true};
   } catch (...) {
     ReportOrDrop(console, RunTimeError(error::kDeviceIoError, fail_place::kRunUnexpectedFailure));
-    return error::kDeviceIoError;
+    return {error::kDeviceIoError, true};
   }
 }
 
@@ -88,12 +107,11 @@ int RunToExitStatus(const RunProcedure& run, ScreenConsole& console, FileTable& 
 int EndAfterFailedHostCheck(std::string_view message, bool outputIsTerminal) {
   if (outputIsTerminal) {
     terminal::WriteOutput(message);
-  } else {
-    ScreenModel screen(kPrintedScreenWidth);
-    screen.WriteCharacters(message);
-    terminal::WriteOutput(PrintedScreen(screen));
+    return kHostCheckExitStatus;
   }
-  return kHostCheckExitStatus;
+  ScreenModel screen(kPrintedScreenWidth);
+  screen.WriteCharacters(message);
+  return PrintFinalScreen(screen, kHostCheckExitStatus);
 }
 
 // Everything between taking over the host and giving it back.
@@ -105,7 +123,7 @@ int RunOnScreen(const CommandLine& commandLine, const RunProcedure& run, int scr
   terminal::RawMode rawMode;
 
   std::optional<TerminalView> view;
-  if (outputIsTerminal) view.emplace();
+  if (outputIsTerminal) view.emplace(terminal::CellEncodingOfTerminal());
   const std::function<void()> redraw = [&view] {
     if (view) view->Redraw();
   };
@@ -121,15 +139,20 @@ int RunOnScreen(const CommandLine& commandLine, const RunProcedure& run, int scr
 
   ScreenConsole console(screen, *keys, view ? &*view : nullptr);
   ResetRunState(files);
-  const int exitStatus = RunToExitStatus(run, console, files);
+  const RunEnd end = RunToEnd(run, console, files);
   EndRun(files);
 
   // The last frame left the cursor where the model has it; it only gets its
-  // visibility back.
-  if (outputIsTerminal) terminal::ShowCursor();
+  // visibility back. No line end follows a report, so the cursor stands
+  // right after it: the shell's prompt goes to the start of the row below,
+  // as after a normal end, instead of onto the report. The screen stays.
+  if (outputIsTerminal) {
+    if (end.reported && screen.cursorColumn() > 1) terminal::WriteOutput("\r\n");
+    terminal::ShowCursor();
+  }
   rawMode.Restore();
-  if (!outputIsTerminal) terminal::WriteOutput(PrintedScreen(screen));
-  return exitStatus;
+  if (!outputIsTerminal) return PrintFinalScreen(screen, end.exitStatus);
+  return end.exitStatus;
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ inline constexpr FailPlace kRunUnexpectedFailure{303};
 inline constexpr int kNormalExitStatus = 0;
 // A terminal of fewer than 25 rows or 40 columns.
 inline constexpr int kScreenTooSmallExitStatus = 1;
+// A run that went well, but whose final screen could not be printed.
+inline constexpr int kScreenLostExitStatus = 1;
 
 // The screen width for a terminal of `rows` by `columns`: 80 from 80
 // columns on, 40 from 40 to 79; 0 when it is too small for the screen
@@ -43,7 +45,8 @@ int ScreenWidthForTerminal(int rows, int columns);
 // arguments of `commandLine` queued, ResetRunState, `run`, and EndRun.
 // Gives the exit status: 0 after a normal end, the error number after a
 // run-time error, RunHalted's status after a break (130), a termination
-// signal (128 + its number) or a halt of the run. Never throws.
+// signal (128 + its number) or a halt of the run; 1 in place of 0 when
+// the final screen could not be printed on standard output. Never throws.
 int StartRun(const CommandLine& commandLine, const RunProcedure& run);
 
 // The fresh state of a run: every file closed, no break pending.

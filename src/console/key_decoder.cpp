@@ -32,9 +32,9 @@ KeyDecoding DecodeEscape(std::string_view bytes, bool moreBytesMayFollow) {
   if (bytes.size() == 1) return moreBytesMayFollow ? KeyDecoding{kKeyIgnored, 0} : KeyDecoding{kKeyEscape, 1};
   const auto next = static_cast<unsigned char>(bytes[1]);
   if (next == '[' || next == 'O') return DecodeControlSequence(bytes, moreBytesMayFollow);
-  // ESC with a printable character is a key pressed with Alt (or another
-  // escape sequence): one unknown key. Before anything else the ESC stood alone.
-  if (next >= 0x20 && next <= 0x7E) return {kKeyIgnored, 2};
+  // Anything else after the ESC is the next key: Escape typed quickly before
+  // a name must not take the name's first letter with it. No key of the
+  // run is pressed with Alt, so ESC and a letter are never one key.
   return {kKeyEscape, 1};
 }
 

@@ -1,8 +1,9 @@
 // The keys in the bytes a terminal sends: Enter is CR (LF too), Backspace 8
-// or 127, Escape a lone ESC, the Left arrow ESC [ D or ESC O D. Every other
-// escape sequence is taken whole and gives kKeyIgnored, as do the bytes above
-// 127 (the terminal's UTF-8, which no key of the run can be). The other bytes
-// are keys of their own code.
+// or 127, Escape an ESC that begins no control sequence (ESC [ or ESC O),
+// the Left arrow ESC [ D or ESC O D. Every other control sequence is taken
+// whole and gives kKeyIgnored, as do the bytes above 127 (the terminal's
+// UTF-8, which no key of the run can be). The other bytes are keys of their
+// own code; ESC and a letter are Escape and then that letter.
 //
 // A lone ESC and the start of a sequence look alike until the next byte: the
 // reader decodes what it has with moreBytesMayFollow true, and when a short

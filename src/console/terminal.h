@@ -65,6 +65,9 @@ void TakeBackAfterResume() noexcept;
 void WriteOutput(std::string_view bytes) noexcept;
 // The same on standard error, for messages about the program's own use.
 void WriteError(std::string_view bytes) noexcept;
+// As WriteOutput, for the printed screen, whose loss the user must learn of:
+// gives 0, or the errno number of the write that failed.
+int WriteOutputCheckingFailure(std::string_view bytes) noexcept;
 
 enum class InputWait {
   kReady,        // standard input has bytes, or its end, to read

@@ -32,16 +32,18 @@ struct termios runModes {};
 volatile std::sig_atomic_t modesTaken = 0;
 volatile std::sig_atomic_t cursorHidden = 0;
 
-// Only write(2): this is also called from the suspend handler.
-void WriteAll(int fd, std::string_view bytes) noexcept {
+// Only write(2): this is also called from the suspend handler. Gives 0, or
+// the errno of the write that failed.
+int WriteAll(int fd, std::string_view bytes) noexcept {
   while (!bytes.empty()) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return;
+      return errno;
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+  return 0;
 }
 
 // TCSADRAIN: the frame written just before is shown in the old modes, and
@@ -130,6 +132,9 @@ void TakeBackAfterResume() noexcept {
 
 void WriteOutput(std::string_view bytes) noexcept { WriteAll(STDOUT_FILENO, bytes); }
 void WriteError(std::string_view bytes) noexcept { WriteAll(STDERR_FILENO, bytes); }
+int WriteOutputCheckingFailure(std::string_view bytes) noexcept {
+  return WriteAll(STDOUT_FILENO, bytes);
+}
 
 InputWait WaitForInput(int timeoutMilliseconds) {
   sigset_t watched;

@@ -4,11 +4,13 @@
 //   ESC [ 2 J         blank the whole terminal (a frame over unknown contents)
 //   ESC [ r ; c H     move to row r, column c (1-based, like the model)
 //   ESC [ ? 25 h      show the cursor (last, when the model's cursor is visible)
-// Rows are written as UTF-8 of their code page 866 cells, screenWidth
-// characters each, so a row always overwrites all of its old cells.
+// Rows are written as their code page 866 cells in the terminal's character
+// set (UTF-8 unless the locale names another), screenWidth characters each,
+// so a row always overwrites all of its old cells.
 #include "console/terminal_view.h"
 
-#include "console/cp866.h"
+#include <utility>
+
 #include "console/signals.h"
 #include "console/terminal.h"
 
@@ -24,7 +26,8 @@ void AppendCursorMove(std::string& frame, int row, int column) {
 
 }  // namespace
 
-std::string ComposeFrame(const ScreenModel& screen, const ScreenSnapshot* shownRows) {
+std::string ComposeFrame(const ScreenModel& screen, const ScreenSnapshot* shownRows,
+                         const CellEncoding& encoding) {
   // The colour is set in every frame, so a frame after a suspend, during
   // which the shell may have changed it, still draws light grey on black.
   std::string frame = "\x1b[?25l\x1b[0;37;40m";
@@ -33,12 +36,14 @@ std::string ComposeFrame(const ScreenModel& screen, const ScreenSnapshot* shownR
     const std::string_view cells = screen.RowBytes(row);
     if (shownRows != nullptr && (*shownRows)[row - 1] == cells) continue;
     AppendCursorMove(frame, row, 1);
-    frame += Utf8FromCp866(cells);
+    AppendEncodedCells(frame, cells, encoding);
   }
   AppendCursorMove(frame, screen.cursorRow(), screen.cursorColumn());
   if (screen.cursorVisible()) frame += "\x1b[?25h";
   return frame;
 }
+
+TerminalView::TerminalView(CellEncoding encoding) : encoding_(std::move(encoding)) {}
 
 void TerminalView::Show(const ScreenModel& screen) {
   if (signals::TakeRedrawRequest()) contentsKnown_ = false;
@@ -46,7 +51,7 @@ void TerminalView::Show(const ScreenModel& screen) {
   // Hidden while the frame is written, whatever it leaves: a suspend in the
   // middle must still give the cursor back.
   terminal::NoteCursorHidden(true);
-  terminal::WriteOutput(ComposeFrame(screen, contentsKnown_ ? &shownRows_ : nullptr));
+  terminal::WriteOutput(ComposeFrame(screen, contentsKnown_ ? &shownRows_ : nullptr, encoding_));
   terminal::NoteCursorHidden(!screen.cursorVisible());
   shownRows_ = screen.Snapshot();
   contentsKnown_ = true;

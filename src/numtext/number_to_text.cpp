@@ -9,13 +9,9 @@
 
 namespace {
 
-// log10 2 = 0.30102999566398119521..., rounded to the double-extended format
-// (the coprocessor's own constant for it has the same bits).
-constexpr Extended kLog10Of2 = 0x9.a209a84fbcff799p-5L;
-
-constexpr Extended kTwoTo52 = 0x1p52L;
-constexpr Extended kTenTo15 = 1e15L;  // exact: below 2^64
-constexpr Extended kTenTo16 = 1e16L;  // exact: below 2^64
+constexpr Extended kTwoTo52 = Extended(std::uint64_t{1} << 52);
+constexpr Extended kTenTo15 = Extended(std::uint64_t{1000000000000000});  // exact: below 2^64
+constexpr Extended kTenTo16 = Extended(std::uint64_t{10000000000000000});  // exact: below 2^64
 
 // Significant digits of the scaled form; D has one more when rounding
 // carries it up to 10^16.
@@ -134,8 +130,12 @@ Extended ScaleByPowerOfTen(Extended a, int m) {
 std::string_view ScaledNumberText(char sign, Extended a, NumberTextRoom& room) {
   // k estimates the decimal exponent of a and may be one off; the one
   // correction step below brings y into 10^15..10^16.
-  const int binaryExponent = std::ilogb(a);
-  const int k = static_cast<int>(std::llrint(binaryExponent * kLog10Of2));
+  // log10 2 = 0.30102999566398119521..., rounded to the double-extended
+  // format: 0x9a209a84fbcff799 x 2^-65 (the coprocessor's own constant for it
+  // has the same bits).
+  static const Extended kLog10Of2 = ScaleByTwoPower(Extended(std::uint64_t{0x9a209a84fbcff799}), -65);
+  const int binaryExponent = BinaryExponent(a);
+  const int k = static_cast<int>(NearestInt64(Extended(binaryExponent) * kLog10Of2));
   int scale = k - (kSignificantDigits - 1);
   Extended y = ScaleByPowerOfTen(a, (kSignificantDigits - 1) - k);
   if (y > kTenTo16) {
@@ -145,9 +145,8 @@ std::string_view ScaledNumberText(char sign, Extended a, NumberTextRoom& room) {
     y = y * 10;
     --scale;
   }
-  // llrint rounds to nearest, ties to even, in the default environment that
-  // the system never changes. y is below 2^63, so it fits.
-  const std::uint64_t d = static_cast<std::uint64_t>(std::llrint(y));
+  // To nearest, ties to even; y is below 2^63, so it fits.
+  const std::uint64_t d = static_cast<std::uint64_t>(NearestInt64(y));
 
   char digitRoom[24];
   char* const digitEnd = digitRoom + sizeof digitRoom;
@@ -158,8 +157,8 @@ std::string_view ScaledNumberText(char sign, Extended a, NumberTextRoom& room) {
 }  // namespace
 
 std::string_view WriteNumberText(Extended x, NumberTextRoom& room, FailPlace where) {
-  const char sign = std::signbit(x) ? '-' : ' ';
-  const Extended a = std::fabs(x);
+  const char sign = SignBit(x) ? '-' : ' ';
+  const Extended a = Magnitude(x);
 
   // The whole-number case, 0 <= k <= 15 with a whole, holds for exactly the
   // whole a from 1 to below 2^52: there the binary exponent e runs 0..51, and
@@ -169,11 +168,11 @@ std::string_view WriteNumberText(Extended x, NumberTextRoom& room, FailPlace whe
     // Below 2^52 a whole a is exact in a double, and a double converts to an
     // integer in one instruction; for an a with a fraction the whole number
     // found differs from a.
-    const auto whole = static_cast<std::int64_t>(static_cast<double>(a));
+    const auto whole = static_cast<std::int64_t>(ToDouble(a));
     if (whole == a) return WholeNumberText(sign, static_cast<std::uint64_t>(whole), room);
   }
 
-  switch (std::fpclassify(a)) {
+  switch (Classify(a)) {
     case FP_INFINITE:
     case FP_NAN:
       RaiseRunTimeError(error::kOverflow, where);

@@ -15,17 +15,19 @@ struct FailureNumber {
 // opening asks about the directory itself before it comes here.
 // ENOTDIR: a part of the path is a file, so the path is not there.
 // EISDIR: a directory where a file is wanted is a file that cannot be accessed.
+// ELOOP: a link where no link may be (a part's name), or a loop of links.
 // EDQUOT and EFBIG: no more bytes may go into the file, which is what a
 // full disk means to the run.
 constexpr FailureNumber kFailureNumbers[] = {
-    {ENOENT, error::kFileNotFound},    {ENOTDIR, error::kPathNotFound},
-    {EACCES, error::kPathAccessError}, {EPERM, error::kPathAccessError},
-    {EISDIR, error::kPathAccessError}, {EMFILE, error::kTooManyFiles},
-    {ENFILE, error::kTooManyFiles},    {ENOMEM, error::kOutOfMemory},
-    {ENOSPC, error::kDiskFull},        {EDQUOT, error::kDiskFull},
-    {EFBIG, error::kDiskFull},         {EROFS, error::kWriteProtected},
-    {EIO, error::kDiskMediaError},     {EXDEV, error::kRenameAcrossDisks},
-    {ENXIO, error::kDeviceFault},      {ENODEV, error::kDeviceFault},
+    {ENOENT, error::kFileNotFound},     {ENOTDIR, error::kPathNotFound},
+    {EACCES, error::kPathAccessError},  {EPERM, error::kPathAccessError},
+    {EISDIR, error::kPathAccessError},  {ELOOP, error::kPathAccessError},
+    {EMFILE, error::kTooManyFiles},     {ENFILE, error::kTooManyFiles},
+    {ENOMEM, error::kOutOfMemory},      {ENOSPC, error::kDiskFull},
+    {EDQUOT, error::kDiskFull},         {EFBIG, error::kDiskFull},
+    {EROFS, error::kWriteProtected},    {EIO, error::kDiskMediaError},
+    {EXDEV, error::kRenameAcrossDisks}, {ENXIO, error::kDeviceFault},
+    {ENODEV, error::kDeviceFault},
 };
 
 }  // namespace

@@ -46,9 +46,16 @@ class FileSystem {
   // end of a FIFO. Gives the handle.
   virtual SystemResult OpenForReading(const char* name) = 0;
   // Opens a file for writing from its start, creating it when missing but
-  // never emptying it (Truncate does that, once the file is known). Gives the handle.
+  // never emptying it (Truncate does that, once the file is known). Gives the
+  // handle. Two rules keep a prepared name from leading the output elsewhere
+  // or holding the run: a name that is itself a link (a symbolic link; on
+  // Windows any reparse point) is never followed and fails with ELOOP, with
+  // nothing created or changed; and the opening never waits (a FIFO that no
+  // one reads fails with ENXIO at once). What else the name leads to, a
+  // device say, is opened as it is: the file table looks at it with Identify.
   virtual SystemResult OpenForWriting(const char* name) = 0;
-  // Identifies the open file and gives its length. Gives 0.
+  // Identifies the open file and gives its length: kRegular only for an
+  // ordinary file on a disk, never for a directory, FIFO or device. Gives 0.
   virtual SystemResult Identify(FileHandle handle, FileIdentity& identity) = 0;
   // Cuts the open file to `length` bytes. Gives 0.
   virtual SystemResult Truncate(FileHandle handle, std::uint64_t length) = 0;
@@ -78,9 +85,10 @@ SystemResult RetryInterrupted(Call&& call) {
   return result;
 }
 
-// RetryInterrupted for a call that can wait for ever (opening a FIFO that no
-// one else opens): the interruption may be the termination signal, which then
-// ends the run here (RunHalted) instead of the call being made again.
+// RetryInterrupted for a call that can wait long (an opening on a network
+// file system that does not answer): the interruption may be the termination
+// signal, which then ends the run here (RunHalted) instead of the call being
+// made again.
 template <typename Call>
 SystemResult RetryInterruptedUnlessStopped(Call&& call) {
   SystemResult result = call();

@@ -22,28 +22,34 @@ FileKind KindOfMode(mode_t mode) {
   return FileKind::kOther;
 }
 
+// O_NONBLOCK only for the opening, so that a FIFO (or a device waiting
+// for its line) does not hold the run until the other end comes: the file
+// table refuses it once it is identified. Reads and writes then wait as usual.
+SystemResult OpenWithoutWaiting(const char* name, int flags) {
+  const SystemResult opened =
+      Outcome(::open(name, flags | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666));
+  if (opened.Failed()) return opened;
+  const int handle = static_cast<int>(opened.value);
+  const int status = ::fcntl(handle, F_GETFL);
+  if (status < 0 || ::fcntl(handle, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    const int failure = errno;
+    ::close(handle);
+    return SystemResult{0, failure};
+  }
+  return opened;
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
-  // O_NONBLOCK only for the opening, so that a FIFO does not hold the run
-  // until a writer comes: the file table refuses it once it is identified.
-  // Reads then wait as usual.
   SystemResult OpenForReading(const char* name) override {
-    const SystemResult opened = Outcome(::open(name, O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-    if (opened.Failed()) return opened;
-    const int handle = static_cast<int>(opened.value);
-    const int flags = ::fcntl(handle, F_GETFL);
-    if (flags < 0 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-      const int failure = errno;
-      ::close(handle);
-      return SystemResult{0, failure};
-    }
-    return opened;
+    return OpenWithoutWaiting(name, O_RDONLY);
   }
 
   // No O_TRUNC: the file table must see which file the name leads to before
-  // anything in it is lost.
+  // anything in it is lost. O_NOFOLLOW: a link with a part's name fails with
+  // ELOOP instead of aiming the output at the file it names.
   SystemResult OpenForWriting(const char* name) override {
-    return Outcome(::open(name, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
+    return OpenWithoutWaiting(name, O_WRONLY | O_CREAT | O_NOFOLLOW);
   }
 
   SystemResult Identify(FileHandle handle, FileIdentity& identity) override {

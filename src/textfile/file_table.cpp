@@ -25,6 +25,13 @@ struct FileEntry {
   std::optional<FileIdentity> identity;
 };
 
+// A file opened for output, open or closed since: the name it was opened
+// under and the file that name led to.
+struct WrittenFile {
+  std::string name;
+  FileIdentity identity;
+};
+
 // The name as the system is given it: the first 255 bytes, as typed. Names
 // are not upper-cased, because names differ by case here and a lower-case
 // file would otherwise be out of reach. Errors 64 (empty name, or a NUL that
@@ -109,9 +116,16 @@ struct FileTable::Impl {
   }
 
   // The error number for a failed opening. A missing file and a missing
-  // directory both show as ENOENT; the directory part of the name tells them apart.
-  int OpeningErrorNumber(const std::string& fileName, int failure) {
-    if (failure == ENOENT && !DirectoryOfNameExists(fileName)) return error::kPathNotFound;
+  // directory both show as ENOENT; the directory part of the name tells them
+  // apart. A file being created is missing anyway, so there ENOENT can only
+  // mean that a folder on its way is gone: the current folder too, when it
+  // was removed while the run waited. ENXIO comes from what is no file at
+  // all: a FIFO that no one reads, or a device without its unit.
+  int OpeningErrorNumber(const std::string& fileName, int failure, bool forWriting) {
+    if (failure == ENOENT && (forWriting || !DirectoryOfNameExists(fileName))) {
+      return error::kPathNotFound;
+    }
+    if (failure == ENXIO) return error::kPathAccessError;
     return ErrorNumberForFailure(failure);
   }
 
@@ -130,7 +144,9 @@ struct FileTable::Impl {
       return forWriting ? fileSystem.OpenForWriting(fileName.c_str())
                         : fileSystem.OpenForReading(fileName.c_str());
     });
-    if (opened.Failed()) RaiseRunTimeError(OpeningErrorNumber(fileName, opened.failure), where);
+    if (opened.Failed()) {
+      RaiseRunTimeError(OpeningErrorNumber(fileName, opened.failure, forWriting), where);
+    }
     return OwnedHandle(fileSystem, static_cast<FileHandle>(opened.value));
   }
 
@@ -146,6 +162,28 @@ struct FileTable::Impl {
     return std::any_of(entries.begin(), entries.end(), [&](const FileEntry& entry) {
       return entry.input && entry.identity && entry.identity->SameFileAs(identity);
     });
+  }
+
+  // True when the file was opened for output before under another name: a
+  // hard link (or a file renamed) to an earlier output, whose lines opening
+  // it would destroy. The same name opened again is emptied as asked.
+  bool WrittenUnderAnotherName(const FileIdentity& identity, const std::string& fileName) const {
+    return std::any_of(writtenFiles.begin(), writtenFiles.end(), [&](const WrittenFile& written) {
+      return written.identity.SameFileAs(identity) && written.name != fileName;
+    });
+  }
+
+  // The record of an output about to be written, with room for it in
+  // writtenFiles, so that keeping it cannot fail once the file is emptied.
+  // No room is 14.
+  WrittenFile RoomForWrittenFile(const std::string& fileName, const FileIdentity& identity,
+                                 FailPlace where) {
+    try {
+      writtenFiles.reserve(writtenFiles.size() + 1);
+      return WrittenFile{fileName, identity};
+    } catch (const std::bad_alloc&) {
+      RaiseRunTimeError(error::kOutOfStringSpace, where);
+    }
   }
 
   // Flushes and closes the entry. Gives the error number of the first
@@ -170,6 +208,8 @@ struct FileTable::Impl {
   FileSystem& fileSystem;
   std::size_t outputBufferBytes;  // the buffer of every output but the null device
   std::vector<FileEntry> entries;  // the open files, the oldest first
+  // Every output opened since the table was made.
+  std::vector<WrittenFile> writtenFiles;
   InputFile* lastInput = nullptr;  // the input last asked for, while open
   FileNumber lastInputNumber = 0;
   OutputFile* lastOutput = nullptr;  // the output last asked for, while open
@@ -193,13 +233,12 @@ void FileTable::OpenInput(FileNumber number, std::string_view name, FailPlace wh
     entry.input = NewPart<InputFile>(impl_->fileSystem, InputFile::kBlockSize, where);
     OwnedHandle handle = impl_->Open(fileName, /*forWriting=*/false, where);
     const FileIdentity identity = impl_->Identify(handle, where);
-    // A directory opens for reading here, but it is no file to read. A FIFO
-    // can be read only once, and the run reads its input twice: the copy
-    // would wait for a second writer for ever, or find nothing and lose the
-    // program. Both are refused before a byte is read.
-    if (identity.kind == FileKind::kDirectory || identity.kind == FileKind::kPipe) {
-      RaiseRunTimeError(error::kPathAccessError, where);
-    }
+    // Only an ordinary file can be read twice, as the run reads its input.
+    // A directory opens for reading here, but it is no file to read; a FIFO
+    // can be read only once, so the copy would wait for a second writer for
+    // ever, or find nothing and lose the program; a device such as
+    // /dev/zero may never end the count. All are refused before a byte is read.
+    if (identity.kind != FileKind::kRegular) RaiseRunTimeError(error::kPathAccessError, where);
     entry.identity = identity;
     entry.input->Attach(std::move(handle), where);
   }
@@ -217,22 +256,30 @@ void FileTable::OpenOutput(FileNumber number, std::string_view name, FailPlace w
     // Opened without emptying, so the file is known before anything in it is
     // lost: emptying the file being read would destroy the input. Comparing
     // the open file, not the name, leaves no gap for the name to change.
+    // A name that is a link was refused by the opening itself.
     OwnedHandle handle = impl_->Open(fileName, /*forWriting=*/true, where);
     const FileIdentity identity = impl_->Identify(handle, where);
     if (impl_->OpenForInput(identity)) RaiseRunTimeError(error::kFileAlreadyOpen, where);
-    // Only a regular file has a length to cut; a device such as a terminal
-    // is written as it is. A file that is already empty (the usual case, a
-    // part just created) is left alone: cutting it costs a call, and ext4
-    // then starts writing the file's data out to disk when it is closed (its
-    // guard for programs that rewrite a file in place), which made the 200
-    // parts of a long program cost some 15 ms more.
-    if (identity.kind == FileKind::kRegular && identity.size > 0) {
+    // A FIFO or a device under an output's name would take the lines away
+    // or hold the run: only an ordinary file keeps what is written.
+    if (identity.kind != FileKind::kRegular) RaiseRunTimeError(error::kPathAccessError, where);
+    if (impl_->WrittenUnderAnotherName(identity, fileName)) {
+      RaiseRunTimeError(error::kFileAlreadyOpen, where);
+    }
+    WrittenFile written = impl_->RoomForWrittenFile(fileName, identity, where);
+    // A file that is already empty (the usual case, a part just created) is
+    // left alone: cutting it costs a call, and ext4 then starts writing the
+    // file's data out to disk when it is closed (its guard for programs that
+    // rewrite a file in place), which made the 200 parts of a long program
+    // cost some 15 ms more.
+    if (identity.size > 0) {
       const SystemResult emptied =
           RetryInterrupted([&] { return impl_->fileSystem.Truncate(handle.Get(), 0); });
       if (emptied.Failed()) RaiseRunTimeError(ErrorNumberForFailure(emptied.failure), where);
     }
     entry.identity = identity;
     entry.output->Attach(std::move(handle));
+    impl_->writtenFiles.push_back(std::move(written));  // in the room made for it
   }
   impl_->entries.push_back(std::move(entry));
 }

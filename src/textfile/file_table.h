@@ -48,11 +48,15 @@ class FileTable {
 
   // Errors 64 (empty name, or a NUL byte in it), 55 (number open), 14 (no
   // room), 57 (a device other than "NULL:"), 53 (missing file), 76 (missing
-  // directory), 75 (access denied, or a directory), 67, 7, 72 and 51.
+  // directory), 75 (access denied, or not an ordinary file: a directory, a
+  // FIFO, a device), 67, 7, 72 and 51.
   void OpenInput(FileNumber number, std::string_view name, FailPlace where);
-  // Creates or empties the file. As OpenInput, 70 (read-only medium), and 55
-  // when the file is the very file open for input under another number, by
-  // whatever name or link (nothing is emptied then).
+  // Creates or empties the file. As OpenInput, with 76 for any missing
+  // folder on the way (the current one included), 75 also for a name that is
+  // a link (never followed), 70 (read-only medium), and 55 when the file is
+  // the very file open for input under another number, by whatever name or
+  // link, or a file opened for output before under another name (a hard
+  // link to an earlier output). Nothing is emptied when the opening fails.
   void OpenOutput(FileNumber number, std::string_view name, FailPlace where);
 
   // Replaces `line` with the next line, at most 255 bytes, without its line

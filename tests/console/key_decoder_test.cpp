@@ -33,7 +33,11 @@ TEST(DecodeKeys, TerminalBytesGiveTheKeysOfLineInput) {
       {"F5", "\x1b[15~", false, {kKeyIgnored}, 5},
       {"F1", "\x1bOP", false, {kKeyIgnored}, 3},
       {"a sequence ends at its final byte", "\x1b[3~x", false, {kKeyIgnored, 'x'}, 5},
-      {"Alt with a letter", "\x1bx", false, {kKeyIgnored}, 2},
+      // No key is pressed with Alt: Escape typed quickly before a name keeps
+      // the name's first letter.
+      {"ESC then a letter is Escape, then the letter", "\x1bp", true, {kKeyEscape, 'p'}, 2},
+      {"ESC then a letter, nothing more to come", "\x1bx", false, {kKeyEscape, 'x'}, 2},
+      {"ESC then a blank", "\x1b ", true, {kKeyEscape, ' '}, 2},
       {"ESC ESC is Escape, then the second ESC", "\x1b\x1b", false, {kKeyEscape, kKeyEscape}, 2},
       {"ESC then Enter", "\x1b\r", false, {kKeyEscape, kKeyEnter}, 2},
       {"UTF-8 letter Ж", "\xd0\x96", false, {kKeyIgnored, kKeyIgnored}, 2},

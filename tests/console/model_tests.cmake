@@ -7,5 +7,6 @@ ncsplit_add_test_binary(console_model_tests
   ${CMAKE_CURRENT_LIST_DIR}/string_key_source_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_decoder_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cp866_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cell_encoding_test.cpp
 )
 target_link_libraries(console_model_tests PRIVATE console)

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -56,7 +58,8 @@ std::vector<std::string> ScratchFolder::FileNames() const {
 
 PipedRun RunPiped(const ScratchFolder& folder, const std::vector<std::string>& arguments,
                   std::string_view keys,
-                  const std::vector<std::pair<std::string, std::string>>& environment) {
+                  const std::vector<std::pair<std::string, std::string>>& environment,
+                  const char* outputFile) {
   const std::string binary = BinaryPath();
   // A binary that ends before taking all its keys must not end the test.
   signal(SIGPIPE, SIG_IGN);
@@ -68,7 +71,12 @@ PipedRun RunPiped(const ScratchFolder& folder, const std::vector<std::string>& a
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     dup2(input[0], STDIN_FILENO);
-    dup2(output[1], STDOUT_FILENO);
+    if (outputFile == nullptr) {
+      dup2(output[1], STDOUT_FILENO);
+    } else {
+      const int file = open(outputFile, O_WRONLY | O_CLOEXEC);
+      if (file < 0 || dup2(file, STDOUT_FILENO) < 0) _exit(125);
+    }
     dup2(errors[1], STDERR_FILENO);
     for (int fd : {input[0], input[1], output[0], output[1], errors[0], errors[1]}) close(fd);
     if (chdir(folder.path().c_str()) != 0) _exit(126);
@@ -125,6 +133,74 @@ PipedRun RunPiped(const ScratchFolder& folder, const std::vector<std::string>& a
   waitpid(child, &status, 0);
   if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
   return run;
+}
+
+TerminalRun RunOnTerminal(const ScratchFolder& folder, const std::vector<std::string>& arguments,
+                          const std::vector<std::pair<std::string, std::string>>& environment,
+                          int columns, int rows) {
+  const std::string binary = BinaryPath();
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    throw std::runtime_error("no pseudo-terminal");
+  }
+  const std::string terminalName = ptsname(master);
+  struct winsize size {};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    // A session of its own, whose controlling terminal the pseudo-terminal is.
+    setsid();
+    const int terminal = open(terminalName.c_str(), O_RDWR);
+    if (terminal < 0) _exit(126);
+    ioctl(terminal, TIOCSCTTY, 0);
+    ioctl(terminal, TIOCSWINSZ, &size);
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(terminal, stream);
+    if (terminal > STDERR_FILENO) close(terminal);
+    if (chdir(folder.path().c_str()) != 0) _exit(126);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(binary.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  // Read until the terminal's last user is gone (EIO); a run that says
+  // nothing for 30 s is taken for hung and killed.
+  constexpr int kQuietLimitMilliseconds = 30000;
+  TerminalRun run{-1, {}};
+  char buffer[4096];
+  for (;;) {
+    pollfd ready{master, POLLIN, 0};
+    const int polled = poll(&ready, 1, kQuietLimitMilliseconds);
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled == 0) {
+      kill(child, SIGKILL);
+      break;
+    }
+    const ssize_t count = read(master, buffer, sizeof buffer);
+    if (count > 0) {
+      run.bytes.append(buffer, static_cast<std::size_t>(count));
+    } else if (count < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  close(master);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+  return run;
+}
+
+bool CompileLocale(const std::filesystem::path& folder, const std::string& name,
+                   const std::string& source, const std::string& charmap) {
+  const std::string command = "localedef -i " + source + " -f " + charmap + " '" +
+                              (folder / name).string() + "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
 }
 
 std::vector<std::string> Lines(std::string_view text) {

@@ -38,10 +38,31 @@ struct PipedRun {
 
 // Runs the binary in `folder` with `arguments`, `keys` as its whole standard
 // input and both outputs captured; `environment` entries (NAME=value) are
-// added to the test's own environment.
+// added to the test's own environment. With `outputFile`, standard output
+// goes to that file (/dev/full, say) instead, and `output` stays empty.
 PipedRun RunPiped(const ScratchFolder& folder, const std::vector<std::string>& arguments,
                   std::string_view keys,
-                  const std::vector<std::pair<std::string, std::string>>& environment = {});
+                  const std::vector<std::pair<std::string, std::string>>& environment = {},
+                  const char* outputFile = nullptr);
+
+struct TerminalRun {
+  int exitStatus;     // -1 when the process did not exit normally
+  std::string bytes;  // everything written to the terminal
+};
+
+// Runs the binary in `folder` with `arguments` on a terminal of its own (a
+// pseudo-terminal of columns x rows, its controlling terminal) that no one
+// types on, with `environment` added, and gives every byte it wrote there.
+// A run that writes nothing for 30 s is killed (exitStatus -1).
+TerminalRun RunOnTerminal(const ScratchFolder& folder, const std::vector<std::string>& arguments,
+                          const std::vector<std::pair<std::string, std::string>>& environment,
+                          int columns = 80, int rows = 25);
+
+// A locale compiled into `folder` (for LOCPATH), named `name`, from the
+// system's locale sources `source` in the character set `charmap`; false
+// when the system cannot compile locales.
+bool CompileLocale(const std::filesystem::path& folder, const std::string& name,
+                   const std::string& source, const std::string& charmap);
 
 // The lines of a text, each without its line end; a final line end ends the
 // last line rather than starting an empty one.

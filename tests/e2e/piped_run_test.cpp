@@ -98,6 +98,23 @@ TEST(PipedRun, LineFeedsAloneEndEntriesToo) {
   EXPECT_EQ(CountCrLfLines(folder.ReadFile("NUM_____.1--")), 5);
 }
 
+// A screen that cannot be printed is said on standard error; a run that
+// went well then ends with 1, one that failed keeps its own status. The
+// parts are written all the same.
+TEST(PipedRun, AScreenThatCannotBePrintedIsSaidOnStandardError) {
+  const std::string lost = "ncsplit: cannot write the screen: No space left on device\n";
+  ScratchFolder folder;
+  folder.WriteFile("part.nc", kSmallProgram);
+  const PipedRun split = RunPiped(folder, {}, "part.nc\n100\n", {}, "/dev/full");
+  EXPECT_EQ(split.exitStatus, 1);
+  EXPECT_EQ(split.errors, lost);
+  EXPECT_EQ(CountCrLfLines(folder.ReadFile("NUM_____.1--")), 5);
+
+  const PipedRun failed = RunPiped(folder, {"missing.nc", "10"}, "", {}, "/dev/full");
+  EXPECT_EQ(failed.exitStatus, 53);
+  EXPECT_EQ(failed.errors, lost);
+}
+
 TEST(PipedRun, AMissingFileIsReportedOnRow12AndEndsWithItsNumber) {
   ScratchFolder folder;
   const PipedRun run = RunPiped(folder, {"missing.nc", "10"}, "");

@@ -106,6 +106,35 @@ TEST_F(TerminalRun, TheDialogueItsEditingAndTheClosingScreen) {
   EXPECT_EQ(CountCrLfLines(folder_.ReadFile("NUM_____.1--")), 5);
 }
 
+// Escape and the next keys arrive well within the wait that tells a lone
+// Escape from an arrow key's sequence.
+TEST_F(TerminalRun, EscapeTypedQuicklyBeforeANameKeepsItsFirstLetter) {
+  StartAtNamePrompt();
+  session_->Type("zzz");
+  ASSERT_TRUE(session_->WaitForRow(10, NameRow("zzz"))) << session_->ScreenText();
+  session_->Key("Escape");
+  session_->Type("part.nc");
+  EXPECT_TRUE(session_->WaitForRow(10, NameRow("part.nc"))) << session_->ScreenText();
+  session_->Key("Enter");
+  ASSERT_TRUE(session_->WaitForRow(13, LimitRow(""))) << session_->ScreenText();
+  session_->Type("100");
+  session_->Key("Enter");
+  EXPECT_EQ(session_->WaitForExitStatus(), 0);
+}
+
+// No line end follows the report; when the terminal is given back the cursor
+// goes to the start of the row below it, so the shell's prompt does not
+// land on the report.
+TEST_F(TerminalRun, AfterAReportTheCursorIsOnTheRowBelowIt) {
+  StartAtNamePrompt();
+  session_->Type("missing.nc");
+  session_->Key("Enter");
+  EXPECT_EQ(session_->WaitForExitStatus(), 53);
+  ExpectRows({{8, EditionRow()}, {10, NameRow("missing.nc")}, {12, "Error 53  at pgm-ctr: 101"}}, {6, 7});
+  ExpectCursor(13, 1, true);
+  ExpectModesGivenBack();
+}
+
 TEST_F(TerminalRun, TheBreakKeyDuringTheNameEndsTheRunBeforeTheCount) {
   StartAtNamePrompt();
   session_->Type("part.");

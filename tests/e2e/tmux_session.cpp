@@ -210,9 +210,10 @@ int TmuxSession::BinaryPid() const {
       Lines(Tmux({"display-message", "-p", "-t", "e2e", "#{pane_pid}"})).at(0);
   for (const auto& entry : fs::directory_iterator("/proc")) {
     const std::string stat = ReadWholeFile(entry.path() / "stat");
-    // pid (comm) state ppid ...
+    // pid (comm) state ppid ... The shell's one child is the binary; under
+    // an emulator (a cross build's tests) its name is the emulator's.
     const std::size_t commEnd = stat.rfind(')');
-    if (commEnd == std::string::npos || stat.find("(ncsplit)") == std::string::npos) continue;
+    if (commEnd == std::string::npos) continue;
     std::istringstream rest(stat.substr(commEnd + 1));
     std::string state, parent;
     rest >> state >> parent;

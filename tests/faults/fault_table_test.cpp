@@ -135,45 +135,30 @@ FaultCase InputChangedAfterPreScan(std::string name, std::function<void(const Ca
   return row;
 }
 
-// A termination signal in the middle of a long run. Part 3 is a FIFO: once
-// part 2 is complete on disk the run is held in opening part 3, which it can
-// only get past when the signal has arrived and this side reads the FIFO.
-// The run then goes on to its next stop point, so any number of later parts
-// may have been written when it ends.
+// A termination signal in the middle of a long run: sent the moment part 2
+// is complete on disk, while some 900 parts are still to come. The run goes
+// on to its next stop point, so any number of later parts may have been
+// written when it ends.
 FaultCase SignalInTheMiddle(std::string name, int signalNumber) {
-  constexpr int kLines = 20000;
-  constexpr int kLimit = 200;
-  struct Scenario {
-    int fifo = -1;
-    bool signalled = false;
-    std::string fifoBytes;
-    void Drain() {
-      char buffer[65536];
-      ssize_t count;
-      while ((count = read(fifo, buffer, sizeof buffer)) > 0) fifoBytes.append(buffer, static_cast<std::size_t>(count));
-    }
-  };
-  auto scenario = std::make_shared<Scenario>();
+  constexpr int kLines = 1000000;
+  constexpr int kLimit = 1100;
+  auto watch = std::make_shared<std::unique_ptr<WrittenAndClosedWatch>>();
+  auto signalled = std::make_shared<bool>(false);
   const auto parts = std::make_shared<std::vector<std::string>>(PartsOfXLines(kLines, kLimit));
 
   FaultCase row;
   row.name = std::move(name);
-  row.prepare = [](CaseFolder& folder) {
+  row.prepare = [watch](CaseFolder& folder) {
     folder.Write(kInput, ProgramOfXLines(kLines));
-    if (mkfifo((folder / "NUM_____.3--").c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
+    *watch = std::make_unique<WrittenAndClosedWatch>(folder.work(), "NUM_____.2--");
   };
   row.keys = kInputKeys + std::to_string(kLimit) + "\r";
-  row.during = [scenario, parts, signalNumber](CaseFolder& folder) -> DuringRun {
-    return [scenario, parts, signalNumber, &folder](RunControl& control) {
-      if (!scenario->signalled) {
-        std::error_code missing;
-        if (fs::file_size(folder / "NUM_____.2--", missing) != (*parts)[1].size()) return false;
-        kill(control.pid(), signalNumber);
-        scenario->signalled = true;
-        scenario->fifo = open((folder / "NUM_____.3--").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-      }
-      scenario->Drain();  // for as long as the run goes on
-      return false;
+  row.during = [watch, signalled, signalNumber](CaseFolder&) -> DuringRun {
+    return [watch, signalled, signalNumber](RunControl& control) {
+      if (!(*watch)->WaitForClose(std::chrono::seconds(30))) return true;
+      kill(control.pid(), signalNumber);
+      *signalled = true;
+      return true;
     };
   };
   row.timeLimit = seconds(60);
@@ -183,14 +168,10 @@ FaultCase SignalInTheMiddle(std::string name, int signalNumber) {
                                {12, CountRow(kLines + 1)},
                                {13, LimitRow(std::to_string(kLimit))},
                                {14, AnnounceRow("[0-9]+-*")}});
-  row.checkFiles = [scenario, parts](const CaseFolder& folder) {
-    ASSERT_TRUE(scenario->signalled) << "part 2 never reached its full size";
-    scenario->Drain();
-    close(scenario->fifo);
+  row.checkFiles = [signalled, parts](const CaseFolder& folder) {
+    ASSERT_TRUE(*signalled) << "part 2 was never closed";
     std::map<std::string, std::string> entries = folder.Entries();
     EXPECT_EQ(entries[kInput], ProgramOfXLines(kLines)) << "the input was changed";
-    ASSERT_EQ(entries["NUM_____.3--"], kFifoEntry);
-    entries["NUM_____.3--"] = scenario->fifoBytes;
     // The parts on disk run from 1 without a gap, and nothing else is there.
     std::vector<std::string> written;
     while (entries.count(PartName(static_cast<int>(written.size()) + 1)) != 0) {
@@ -202,6 +183,34 @@ FaultCase SignalInTheMiddle(std::string name, int signalNumber) {
   return row;
 }
 
+// A limit of 4 makes one part of each line of kThreeLines; `prepare` puts
+// something in the way of part `partNumber` (2 or 3), whose opening then
+// fails with `errorNumber`. The parts before it are complete, and `files`
+// must hold what is left in its place.
+FaultCase PartInTheWay(std::string name, int partNumber, std::function<void(CaseFolder&)> prepare,
+                       int errorNumber, std::map<std::string, std::string> inPlace) {
+  FaultCase row;
+  row.name = std::move(name);
+  row.prepare = [prepare](CaseFolder& folder) {
+    folder.Write(kInput, kThreeLines);
+    prepare(folder);
+  };
+  row.keys = kInputKeys + "4\r";
+  row.timeLimit = seconds(20);
+  row.exitStatus = errorNumber;
+  row.screen = DialogueScreen({{10, NameRow(kInput)},
+                               {12, CountRow(4)},
+                               {13, LimitRow("4")},
+                               {14, AnnounceRow(std::to_string(partNumber - 1) + "--")},
+                               {16, ReportRow(errorNumber, kPartOpen)}});
+  row.files = {{kInput, kThreeLines}};
+  for (int part = 1; part < partNumber; ++part) {
+    row.files[PartName(part)] = kThreeLinesInFourParts.at(PartName(part));
+  }
+  for (const auto& [entry, bytes] : inPlace) row.files[entry] = bytes;
+  return row;
+}
+
 // --- the table -------------------------------------------------------------
 
 std::vector<FaultCase> AllFaultCases() {
@@ -209,22 +218,29 @@ std::vector<FaultCase> AllFaultCases() {
 
   // The disk fills during the copy.
   {
+    // No file may grow beyond the size of part 1; part 2, with its header
+    // and its longer X values, is larger.
+    const std::vector<std::string> parts = PartsOfXLines(200, 100);
     FaultCase row;
     row.name = "DiskFullInTheSecondPart";
-    row.prepare = [](CaseFolder& folder) {
-      folder.Write(kInput, ProgramOfXLines(40));
-      fs::create_symlink("/dev/full", folder / "NUM_____.2--");
-    };
-    row.keys = kInputKeys + "20\r";
+    row.prepare = WriteInput(ProgramOfXLines(200));
+    row.keys = kInputKeys + "100\r";
+    row.fileSizeLimit = static_cast<long long>(parts[0].size());
     row.exitStatus = 61;
     row.screen = DialogueScreen({{10, NameRow(kInput)},
-                                 {12, CountRow(41)},
-                                 {13, LimitRow("20")},
+                                 {12, CountRow(201)},
+                                 {13, LimitRow("100")},
                                  {14, AnnounceRow("1--")},
                                  {16, ReportRowAnyPlace(61)}});
-    row.files = {{kInput, ProgramOfXLines(40)},
-                 {"NUM_____.1--", PartsOfXLines(40, 20)[0]},
-                 {"NUM_____.2--", SymlinkEntry("/dev/full")}};
+    row.checkFiles = [parts](const CaseFolder& folder) {
+      ASSERT_GT(parts[1].size(), parts[0].size());
+      std::map<std::string, std::string> entries = folder.Entries();
+      EXPECT_EQ(entries.size(), 3u);
+      EXPECT_EQ(entries[kInput], ProgramOfXLines(200));
+      EXPECT_EQ(BytesMismatch(entries["NUM_____.1--"], parts[0]), "");
+      EXPECT_TRUE(IsWholeLinePrefix(entries["NUM_____.2--"], parts[1]))
+          << "the part being written must hold only whole lines";
+    };
     table.push_back(row);
   }
   {
@@ -258,33 +274,29 @@ std::vector<FaultCase> AllFaultCases() {
   table.push_back(SignalInTheMiddle("SighupInTheMiddleOfALargeRun", SIGHUP));
   table.push_back(SignalInTheMiddle("SigquitInTheMiddleOfALargeRun", SIGQUIT));
 
-  {
-    // The first part is a FIFO that nobody reads, so opening it waits. A
-    // termination signal must still end the run, however often the wait is
-    // resumed; the signal is sent again until the run has ended.
-    auto watch = std::make_shared<std::unique_ptr<ReadAndClosedWatch>>();
-    FaultCase row;
-    row.name = "SigtermWhileWaitingToOpenAPart";
-    row.prepare = [watch](CaseFolder& folder) {
-      folder.Write(kInput, ProgramOfXLines(10));
-      if (mkfifo((folder / "NUM_____.1--").c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
-      *watch = std::make_unique<ReadAndClosedWatch>(folder / kInput);
-    };
-    row.keys = kInputKeys + "100\r";
-    row.during = [watch](CaseFolder&) -> DuringRun {
-      return [watch](RunControl& control) {
-        if ((*watch)->ReadAndClosed()) kill(control.pid(), SIGTERM);  // past the pre-scan
-        return false;
-      };
-    };
-    row.timeLimit = seconds(20);
-    row.exitStatus = 128 + SIGTERM;
-    // The printed screen shows that the run ended through its close path.
-    row.orKilledBy = SIGTERM;
-    row.screen = DialogueScreen({{10, NameRow(kInput)}, {12, CountRow(11)}, {13, LimitRow("100")}});
-    row.files = {{kInput, ProgramOfXLines(10)}, {"NUM_____.1--", kFifoEntry}};
-    table.push_back(row);
-  }
+  // Something in the way of a part: never followed, never waited for,
+  // never written through.
+  table.push_back(PartInTheWay(
+      "PartNameIsALinkOutOfTheFolder", 2,
+      [](CaseFolder& folder) { fs::create_symlink("../OUTSIDE.TXT", folder / "NUM_____.2--"); }, 75,
+      {{"NUM_____.2--", SymlinkEntry("../OUTSIDE.TXT")}}));
+  table.push_back(PartInTheWay(
+      "PartNameIsALinkToAnEarlierPart", 3,
+      [](CaseFolder& folder) { fs::create_symlink("NUM_____.1--", folder / "NUM_____.3--"); }, 75,
+      {{"NUM_____.3--", SymlinkEntry("NUM_____.1--")}}));
+  table.push_back(PartInTheWay(
+      "PartIsAHardLinkToAnEarlierPart", 3,
+      [](CaseFolder& folder) {
+        folder.Write("NUM_____.1--", "old\r\n");
+        fs::create_hard_link(folder / "NUM_____.1--", folder / "NUM_____.3--");
+      },
+      55, {{"NUM_____.3--", kThreeLinesInFourParts.at("NUM_____.1--")}}));
+  table.push_back(PartInTheWay(
+      "PartIsAFifo", 2,
+      [](CaseFolder& folder) {
+        if (mkfifo((folder / "NUM_____.2--").c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
+      },
+      75, {{"NUM_____.2--", kFifoEntry}}));
 
   // The input changes between the pre-scan and the copy.
   {
@@ -348,12 +360,22 @@ std::vector<FaultCase> AllFaultCases() {
     table.push_back(row);
   }
   {
-    FaultCase row;
-    row.name = "InputIsDevNull";
-    row.keys = "/dev/null\r20\r";
-    row.screen = ClosingScreen();
-    row.files = {{"NUM_____.1--", ""}};
-    table.push_back(row);
+    // The input is read twice: only an ordinary file can be, and a device
+    // such as /dev/zero would never end the count.
+    const struct {
+      const char* name;
+      const char* device;
+    } devices[] = {{"InputIsDevNull", "/dev/null"}, {"InputIsDevZero", "/dev/zero"}};
+    for (const auto& [name, device] : devices) {
+      FaultCase row;
+      row.name = name;
+      row.keys = std::string(device) + "\r20\r";
+      row.timeLimit = seconds(20);
+      row.exitStatus = 75;
+      row.screen = DialogueScreen({{10, NameRow(device)}, {12, ReportRow(75, kPreScanOpen)}});
+      row.files = {};
+      table.push_back(row);
+    }
   }
   {
     FaultCase row;

@@ -4,7 +4,9 @@
 // row can change the input at exactly that point without timing guesses.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <string>
 
 class ReadAndClosedWatch {
  public:
@@ -22,4 +24,25 @@ class ReadAndClosedWatch {
   int inotify_;
   bool read_ = false;
   bool closedAfterRead_ = false;
+};
+
+// Sees, from outside the run, that a file of a folder was closed after
+// writing: a part is complete on disk. Linux inotify, so that a row can act
+// the moment the run has gone past that part.
+class WrittenAndClosedWatch {
+ public:
+  // Watches `folder` for its file `name`, which need not exist yet.
+  WrittenAndClosedWatch(const std::filesystem::path& folder, std::string name);
+  ~WrittenAndClosedWatch();
+  WrittenAndClosedWatch(const WrittenAndClosedWatch&) = delete;
+  WrittenAndClosedWatch& operator=(const WrittenAndClosedWatch&) = delete;
+
+  // Waits until the file has been closed after writing since the watch
+  // began, at most `limit`; true when it has.
+  bool WaitForClose(std::chrono::milliseconds limit);
+
+ private:
+  int inotify_;
+  std::string name_;
+  bool closed_ = false;
 };

@@ -89,7 +89,7 @@ TEST(NumberToInteger, RoundsToNearestTiesToEven) {
 
 TEST(NumberToInteger, OutsideSixteenBitsRaisesError6AtThePlaceGiven) {
   const auto convert = [](Extended x) { return NumberToInteger(x, kPlace); };
-  for (Extended x : {32767.5L, 32768.0L, -32768.6L, -32769.0L, 1e10L, -1e30L,
+  for (Extended x : std::initializer_list<Extended>{32767.5L, 32768.0L, -32768.6L, -32769.0L, 1e10L, -1e30L,
                      std::numeric_limits<Extended>::infinity(),
                      std::numeric_limits<Extended>::quiet_NaN()}) {
     ExpectOverflowAtPlace(convert, x);

@@ -35,7 +35,7 @@ void ExpectScans(const std::vector<Row>& rows) {
   for (const Row& row : rows) {
     const NumberScan scan = TextToNumber(row.text);
     EXPECT_EQ(scan.value, row.value) << "text \"" << row.text << "\" gave " << Hex(scan.value);
-    EXPECT_EQ(std::signbit(scan.value), std::signbit(row.value)) << "sign of \"" << row.text << "\"";
+    EXPECT_EQ(SignBit(scan.value), SignBit(row.value)) << "sign of \"" << row.text << "\"";
     if (row.taken != kTakenOpen) {
       EXPECT_EQ(scan.taken, row.taken) << "characters taken from \"" << row.text << "\"";
     }
@@ -125,13 +125,13 @@ TEST(TextToNumber, ScalesUpTo306EitherWay) {
   // largest scale.
   for (const char* text : {"1E306", ".000000000000000001E324"}) {
     const Extended big = TextToNumber(text).value;
-    EXPECT_LE(std::fabs(big - tenTo306) / tenTo306, 0x1p-53L) << text << " gave " << Hex(big);
+    EXPECT_LE(Magnitude(big - tenTo306) / tenTo306, 0x1p-53L) << text << " gave " << Hex(big);
   }
 
   const Extended tenToMinus306 = 0xb.3c4f1ba87bc8697p-1020L;
   for (const char* text : {"1E-306", ".000000000000000001E-288"}) {
     const Extended small = TextToNumber(text).value;
-    EXPECT_LE(std::fabs(small - tenToMinus306) / tenToMinus306, 0x1p-53L) << text << " gave " << Hex(small);
+    EXPECT_LE(Magnitude(small - tenToMinus306) / tenToMinus306, 0x1p-53L) << text << " gave " << Hex(small);
   }
 }
 

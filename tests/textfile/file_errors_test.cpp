@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "fault_file_system.h"
 #include "scoped_temp_dir.h"
 #include "textfile/file_table.h"
 
@@ -130,12 +131,13 @@ TEST(FileErrors, ReadingPastTheEndIs62) {
   EXPECT_EQ(ErrorOf([&] { files.ReadTextLine(1, line, kHere); }), 62) << "the end stays in place";
 }
 
-// /dev/full takes nothing and answers ENOSPC; output is buffered, so the
+// A disk with no room left answers ENOSPC; output is buffered, so the
 // failure comes when the line is flushed by the closing.
 TEST(FileErrors, FullDiskIs61) {
   ScopedTempDir dir;
-  ASSERT_EQ(::symlink("/dev/full", dir.Path("full.nc").c_str()), 0);
-  FileTable files;
+  FaultFileSystem full;
+  full.roomLeft = 0;
+  FileTable files(full);
   files.OpenOutput(2, dir.Path("full.nc"), kHere);
   files.WriteText(2, "N10 G01 X1", kHere);
   files.EndLine(2, kHere);
@@ -146,8 +148,9 @@ TEST(FileErrors, FullDiskIs61) {
 
 TEST(FileErrors, FullDiskReportedByCloseAll) {
   ScopedTempDir dir;
-  ASSERT_EQ(::symlink("/dev/full", dir.Path("full.nc").c_str()), 0);
-  FileTable files;
+  FaultFileSystem full;
+  full.roomLeft = 0;
+  FileTable files(full);
   files.OpenOutput(2, dir.Path("full.nc"), kHere);
   files.WriteText(2, "N10", kHere);
   EXPECT_EQ(files.CloseAll(), 61);

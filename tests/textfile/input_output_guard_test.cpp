@@ -18,7 +18,6 @@ TEST(InputOutputGuard, TheFileBeingReadIsNotEmptied) {
   ScopedTempDir dir;
   dir.WriteFile("in.nc", kInput);
   ASSERT_EQ(::link(dir.Path("in.nc").c_str(), dir.Path("hard.nc").c_str()), 0);
-  ASSERT_EQ(::symlink(dir.Path("in.nc").c_str(), dir.Path("soft.nc").c_str()), 0);
   const struct Row {
     const char* label;
     std::string outputName;
@@ -26,7 +25,6 @@ TEST(InputOutputGuard, TheFileBeingReadIsNotEmptied) {
       {"the same name", dir.Path("in.nc")},
       {"another spelling of the path", dir.Path("./in.nc")},
       {"a hard link", dir.Path("hard.nc")},
-      {"a symbolic link", dir.Path("soft.nc")},
   };
   for (const Row& row : rows) {
     FileTable files;
@@ -39,6 +37,18 @@ TEST(InputOutputGuard, TheFileBeingReadIsNotEmptied) {
     EXPECT_EQ(line, "%100") << row.label;
     EXPECT_EQ(ErrorOf([&] { files.OpenOutput(2, dir.Path("other.nc"), kHere); }), 0) << row.label;
   }
+}
+
+// A symbolic link is refused as every output name that is a link is (75),
+// before the file it leads to is looked at.
+TEST(InputOutputGuard, ASymbolicLinkToTheInputIsRefusedAsALink) {
+  ScopedTempDir dir;
+  dir.WriteFile("in.nc", kInput);
+  ASSERT_EQ(::symlink(dir.Path("in.nc").c_str(), dir.Path("soft.nc").c_str()), 0);
+  FileTable files;
+  files.OpenInput(1, dir.Path("in.nc"), kHere);
+  EXPECT_EQ(ErrorOf([&] { files.OpenOutput(2, dir.Path("soft.nc"), kHere); }), 75);
+  EXPECT_EQ(dir.ReadFile("in.nc"), kInput);
 }
 
 // An empty file needs no cutting, but the guard comes first all the same:

@@ -202,8 +202,8 @@ TEST(SystemFaults, FailedOpeningsMapToTheirNumbers) {
     int expected;
   } rows[] = {
       {EACCES, 75}, {EPERM, 75},   {EMFILE, 67}, {ENFILE, 67}, {ENOMEM, 7},  {EROFS, 70},
-      {EIO, 72},    {EXDEV, 74},   {ENXIO, 57},  {ENODEV, 57}, {ENOSPC, 61}, {EDQUOT, 61},
-      {EFBIG, 61},  {ENOTDIR, 76}, {EISDIR, 75}, {ELOOP, 51},  {EINVAL, 51},
+      {EIO, 72},    {EXDEV, 74},   {ENXIO, 75},  {ENODEV, 57}, {ENOSPC, 61}, {EDQUOT, 61},
+      {EFBIG, 61},  {ENOTDIR, 76}, {EISDIR, 75}, {ELOOP, 75},  {EINVAL, 51},
   };
   ScopedTempDir dir;
   for (const Row& row : rows) {
