@@ -73,7 +73,7 @@ void AddPartsCutAtTheLimit(const std::vector<std::size_t>& parts, CheckReport& r
 // input is emptied.
 void WritePicture(const CheckOptions& options, const CheckReport& report, FileSystem& fileSystem) {
   FileTable files(fileSystem);
-  files.OpenInput(kInputFile, options.fileName, fail_place::kPictureInputOpen);
+  files.OpenInput(kInputFile, InputNameAsRead(options.fileName), fail_place::kPictureInputOpen);
   files.OpenOutput(kPictureFile, options.svgPath, fail_place::kPictureOpen);
   files.WriteText(kPictureFile, SvgReport(report), fail_place::kPictureWrite);
   files.CloseFile(kPictureFile, fail_place::kPictureClose);
@@ -114,12 +114,15 @@ CheckReport MakeCheckReport(const std::string& fileName, const std::string& limi
   report.limit = limit;
   std::optional<SafeCutPolicy> policy;
   if (safeCuts) policy.emplace(fileSystem, settings);
+  // The walk reads the file the split reads, whatever blanks or comma the
+  // typed name has.
+  const std::string inputName = InputNameAsRead(fileName);
   PlanProgress progress;
   std::thread planner(
       [&] { progress.Run(fileName, limit, fileSystem, policy ? &*policy : nullptr); });
   SplitPlan plan;
   try {
-    plan = WalkProgram(fileName, progress, settings, fileSystem, report);
+    plan = WalkProgram(inputName, progress, settings, fileSystem, report);
   } catch (...) {
     planner.join();
     // The split's own failure first: it is what the normal run reports.

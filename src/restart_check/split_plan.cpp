@@ -51,6 +51,15 @@ void DescribeParts(SplitPlan& plan) {
 
 }  // namespace
 
+std::string InputNameAsRead(const std::string& typed) {
+  ScreenModel screen(80);
+  StringKeySource keys{std::string()};
+  keys.TypeAheadLine(typed);
+  ScreenConsole console(screen, keys);
+  console.InputLine("", false, true);
+  return console.ReadTextField();
+}
+
 std::uint64_t CopiedLines(const RecordedPart& part, std::size_t index, bool hasTrailer) {
   const std::uint64_t framing = (index > 0 ? kHeaderLines : 0) + (hasTrailer ? kTrailerLines : 0);
   return part.lines - std::min(part.lines, framing);

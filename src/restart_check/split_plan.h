@@ -37,6 +37,10 @@ SplitPlan PlanSplit(const std::string& fileName, const std::string& limit, FileS
                     const RecordingFileSystem::PartFollowed& partFollowed = {},
                     CutPolicy* cutPolicy = nullptr);
 
+// The input file's name as the dialogue reads it from `typed`: the same
+// field reading (leading blanks dropped, the name ends at a comma).
+std::string InputNameAsRead(const std::string& typed);
+
 // The input lines a part holds: its lines without the header of every part
 // but the first (`index` 0) and without the trailer of a part closed full.
 std::uint64_t CopiedLines(const RecordedPart& part, std::size_t index, bool hasTrailer);

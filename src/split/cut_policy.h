@@ -12,9 +12,3 @@ class CutPolicy {
   // after the line (inputFileName and maxBlock are set by then).
   virtual bool StartNextPartNow(const SplitState& state) = 0;
 };
-
-// The run's own rule: only the limit cuts.
-class LimitOnlyCutPolicy : public CutPolicy {
- public:
-  bool StartNextPartNow(const SplitState&) override { return false; }
-};

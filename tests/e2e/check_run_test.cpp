@@ -112,6 +112,8 @@ TEST(CheckRun, ExitStatusAndOneLineOnStandardError) {
     std::string errorStart;  // empty: no message, a report instead
   } cases[] = {
       {{"--check", "CLEAN.NC", "20"}, 0, ""},
+      // The name as the prompt reads it: leading blanks dropped, ended by a comma.
+      {{"--check", "  CLEAN.NC,SECOND", "20"}, 0, ""},
       {{"--check", "G91.NC", "20"}, 4, ""},
       {{"--check", "--start-state", "G91", "G91.NC", "20"}, 4, ""},
       {{"--check", "--start-state=G90 G17", "CLEAN.NC", "20"}, 0, ""},
