@@ -213,6 +213,41 @@ TEST(SafeCutsRun, TheSplitCutsWhereTheRestartIsSafe) {
             std::string::npos);
 }
 
+TEST(SafeCutsRun, ThePlanOfTheCheckIsWhatTheSplitWrites) {
+  ScratchFolder folder;
+  std::string program;
+  for (int feature = 0; feature < 30; ++feature) {
+    program += ProgramWithCycleAtTheLimit();
+  }
+  folder.WriteFile("PROG.NC", program);
+  const PipedRun check =
+      RunPiped(folder, {"--check", "--safe-cuts", "--json", "PROG.NC", "20"}, "");
+  const PipedRun safe = RunPiped(folder, {"--safe-cuts", "PROG.NC", "20"}, "");
+  EXPECT_EQ(check.exitStatus, safe.exitStatus);
+  const std::regex part(R"re(\{"name": "([^"]+)", [^}]*"bytes": (\d+),)re");
+  int parts = 0;
+  for (auto it = std::sregex_iterator(check.output.begin(), check.output.end(), part);
+       it != std::sregex_iterator(); ++it, ++parts) {
+    const std::string name = (*it)[1];
+    ASSERT_TRUE(folder.Exists(name)) << name;
+    EXPECT_EQ(std::to_string(folder.ReadFile(name).size()), (*it)[2].str()) << name;
+  }
+  EXPECT_GT(parts, 30);
+  int written = 0;
+  for (const std::string& name : folder.FileNames()) written += name.rfind("NUM_____.", 0) == 0;
+  EXPECT_EQ(written, parts);
+}
+
+TEST(SafeCutsRun, SafePlacesTooFarApartForTheNamesStopAsTheSplitDoes) {
+  ScratchFolder folder;
+  std::vector<std::string> lines(1200, "G01X1.F200");
+  folder.WriteFile("PROG.NC", Program(lines));
+  const PipedRun safe = RunPiped(folder, {"--safe-cuts", "PROG.NC", "4"}, "");
+  EXPECT_EQ(safe.exitStatus, 3);
+  EXPECT_TRUE(folder.Exists("NUM_____.999"));
+  EXPECT_EQ(folder.FileNames().size(), 1000u);  // the input and parts 1 to 999
+}
+
 TEST(SafeCutsRun, APartWithoutASafePlaceIsWrittenAndReported) {
   ScratchFolder folder;
   std::vector<std::string> lines = {"%100", "G90G17G40G80", "G01X0.Y0.Z-1.F100", "T1M06",
