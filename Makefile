@@ -29,7 +29,7 @@ ifeq ($(SOFT_EXTENDED),1)
   CMAKE_FLAGS += -DNCSPLIT_SOFT_EXTENDED=ON
 endif
 
-.PHONY: all build test test-aarch64 run bench fuzz clean install uninstall package
+.PHONY: all build test test-aarch64 run bench fuzz clean install uninstall package format format-check
 
 # $(call install_when_missing,COMMAND,DEBIAN-PACKAGE)
 install_when_missing = command -v $(1) >/dev/null || (apt-get update -qq && \
@@ -99,3 +99,15 @@ bench:
 # libFuzzer targets, FUZZ_SECONDS each (tests/fuzz/).
 fuzz:
 	bash tests/fuzz/run.sh
+
+# The C++ sources against the committed .clang-format: format-check fails on
+# the first file that formatting would change, format rewrites them.
+FORMAT_SOURCES = $(shell find src tests bench -name '*.cpp' -o -name '*.h' | sort)
+
+format-check:
+	@$(call install_when_missing,clang-format,clang-format)
+	clang-format --dry-run --Werror $(FORMAT_SOURCES)
+
+format:
+	@$(call install_when_missing,clang-format,clang-format)
+	clang-format -i $(FORMAT_SOURCES)

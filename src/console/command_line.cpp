@@ -1,10 +1,9 @@
 #include "console/command_line.h"
 
 #include <algorithm>
+#include <string>
 
-#ifndef NCSPLIT_VERSION
-#error "NCSPLIT_VERSION must come from the build (frame.cmake)"
-#endif
+#include "console/release.h"
 
 namespace {
 
@@ -142,7 +141,7 @@ std::string UsageText() {
          "Try 'ncsplit --help' for more information.\n";
 }
 
-std::string VersionText() { return "ncsplit " NCSPLIT_VERSION "\n"; }
+std::string VersionText() { return "ncsplit " + std::string(kReleaseVersion) + "\n"; }
 
 std::string HelpText() {
   return "Usage: ncsplit [FILE [LIMIT]]\n"

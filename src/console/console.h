@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "console/run_time_error.h"
 #include "numtext/extended.h"
 #include "numtext/text.h"
+#include "run_control/run_time_error.h"
 
 class KeySource;    // console/key_source.h
 class ScreenModel;  // console/screen_model.h

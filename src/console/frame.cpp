@@ -11,13 +11,13 @@
 #include "console/screen_console.h"
 #include "console/screen_model.h"
 #include "console/signals.h"
-#include "console/stop_request.h"
 #include "console/string_key_source.h"
 #include "console/terminal.h"
 #include "console/terminal_codeset.h"
 #include "console/terminal_key_source.h"
 #include "console/terminal_view.h"
 #include "numtext/number_to_text.h"
+#include "run_control/stop_request.h"
 #include "textfile/file_table.h"
 
 namespace {
@@ -187,7 +187,9 @@ int StartRun(const CommandLine& commandLine, const RunProcedure& run) {
 }
 
 void ResetRunState(FileTable& files) {
-  files.CloseAll();
+  // Whatever an earlier run left open goes; a failure closing it belongs to
+  // that run, not to the one about to start.
+  static_cast<void>(files.CloseAll());
   stop_request::breakPending = 0;
 }
 
@@ -205,5 +207,5 @@ void ReportRunTimeError(ScreenConsole& console, const RunTimeError& failure) {
 void EndRun(FileTable& files) {
   // A failure while closing is not reported: the run has ended already, and a
   // second report would hide the first.
-  files.CloseAll();
+  static_cast<void>(files.CloseAll());
 }

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "console/command_line.h"
-#include "console/run_time_error.h"
 #include "numtext/text.h"
+#include "run_control/run_time_error.h"
 
 class Console;
 class FileTable;

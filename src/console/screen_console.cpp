@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "console/stop_request.h"
 #include "numtext/number_to_text.h"
 #include "numtext/text_to_number.h"
+#include "run_control/stop_request.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <csignal>
 
 #include "console/signals.h"
-#include "console/stop_request.h"
 #include "console/terminal.h"
+#include "run_control/stop_request.h"
 
 namespace signals {
 namespace {

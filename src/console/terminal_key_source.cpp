@@ -5,8 +5,8 @@
 
 #include "console/key_decoder.h"
 #include "console/signals.h"
-#include "console/stop_request.h"
 #include "console/terminal.h"
+#include "run_control/stop_request.h"
 
 namespace {
 

@@ -116,8 +116,9 @@ void ReadBlock(std::string_view line, Block& block) {
   if (!ReadWordsOnlyLine(line, block, false)) ReadBlockByteByByte(line, block);
 }
 
-void ReadBlockReadingPast(std::string_view line, Block& block) {
-  if (!ReadWordsOnlyLine(line, block, true)) ReadBlockByteByByte(line, block);
+void ReadBlockReadingPast(LineView line, Block& block) {
+  static_assert(kLineViewSlack >= kMaskedLineBytes - 1, "the masks read past the line");
+  if (!ReadWordsOnlyLine(line.Bytes(), block, true)) ReadBlockByteByByte(line.Bytes(), block);
 }
 
 void ReadBlockByteByByte(std::string_view line, Block& block) {

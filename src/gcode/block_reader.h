@@ -11,6 +11,8 @@
 #include <optional>
 #include <string_view>
 
+#include "textfile/line_view.h"
+
 namespace gcode {
 
 struct Word {
@@ -42,9 +44,9 @@ struct Block {
 // with at least one digit: "X1E2" is the word X1 followed by E2.
 void ReadBlock(std::string_view line, Block& block);
 
-// ReadBlock for a line followed in memory by at least 63 readable bytes (a
-// line view of the file layer is), which it reads without using them.
-void ReadBlockReadingPast(std::string_view line, Block& block);
+// ReadBlock for a line view of the file layer, whose slack after the line
+// it reads without using it.
+void ReadBlockReadingPast(LineView line, Block& block);
 
 // ReadBlock one byte after another, without the fast reading of lines made
 // of words alone; the two give the same block for every line.

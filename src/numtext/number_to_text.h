@@ -1,11 +1,14 @@
+// Number to text: the exact decimal forms in which numbers reach the parts
+// and the screen. Nothing here depends on the locale or the C library's
+// printing.
 #pragma once
 
 #include <array>
 #include <string_view>
 
-#include "console/run_time_error.h"
 #include "numtext/extended.h"
 #include "numtext/text.h"
+#include "run_control/run_time_error.h"
 
 // The decimal text of x, beginning with its sign position (a blank, or "-"
 // for a negative value): whole numbers below 2^52 with all their digits,

@@ -1,3 +1,5 @@
+// Powers of ten in the double-extended format, for the conversions between
+// numbers and their decimal texts.
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/run_time_error.h"
+#include "run_control/run_time_error.h"
 
 using Text = std::string;
 

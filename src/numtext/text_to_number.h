@@ -1,3 +1,6 @@
+// Text to number: the value of the number a text begins with, in the
+// double-extended format. The typed line limit, the digits of a program
+// number and the header's Z text are read this way.
 #pragma once
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // values for good.
 #pragma once
 
-#include "console/run_time_error.h"
+#include "run_control/run_time_error.h"
 
 namespace fail_place {
 inline constexpr FailPlace kCheckInputOpen{401};

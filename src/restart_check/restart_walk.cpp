@@ -124,10 +124,10 @@ class ProgramWalk {
     nextCutLine_ = progress_.CutLine(0);
   }
 
-  // `line` is a line view of the file layer, with room to read past it.
-  void Line(std::string_view line) {
+  void Line(LineView view) {
+    const std::string_view line = view.Bytes();
     ++number_;
-    gcode::ReadBlockReadingPast(line, block_);
+    gcode::ReadBlockReadingPast(view, block_);
     const double fromX = settings_.keepPath ? program_.position.x.Value() : 0;
     const double fromY = settings_.keepPath ? program_.position.y.Value() : 0;
     const gcode::BlockEffect effect = gcode::ApplyBlock(program_, block_, number_);
@@ -290,9 +290,9 @@ void CheckProgramFlow(const std::string& fileName, FileSystem& fileSystem,
   gcode::Block block;
   std::uint64_t number = 0;
   ReadEveryLine(files, fileName, fail_place::kCheckFlowInputOpen, fail_place::kCheckFlowEndTest,
-                fail_place::kCheckFlowRead, [&](std::string_view line) {
+                fail_place::kCheckFlowRead, [&](LineView line) {
                   ++number;
-                  gcode::ReadBlock(line, block);
+                  gcode::ReadBlockReadingPast(line, block);
                   const std::optional<double> own = OwnBlockNumber(block);
                   if (!own) return;
                   const auto range = std::equal_range(
@@ -339,8 +339,8 @@ void NameHeaderValueLines(const std::string& fileName, FileSystem& fileSystem,
   std::uint64_t number = 0;
   std::size_t cut = 0;
   ReadEveryLine(files, fileName, fail_place::kCheckHeaderInputOpen, fail_place::kCheckHeaderEndTest,
-                fail_place::kCheckHeaderRead, [&](std::string_view line) {
-                  NoteAxisTextLines(line, ++number, lines);
+                fail_place::kCheckHeaderRead, [&](LineView line) {
+                  NoteAxisTextLines(line.Bytes(), ++number, lines);
                   for (; cut < report.cuts.size() && report.cuts[cut].afterLine == number; ++cut) {
                     CutReport& at = report.cuts[cut];
                     for (Finding& finding : at.findings) {
@@ -405,7 +405,7 @@ SplitPlan WalkProgram(const std::string& fileName, PlanProgress& progress,
   {
     FileTable files(watch);
     ReadEveryLine(files, fileName, fail_place::kCheckInputOpen, fail_place::kCheckEndTest,
-                  fail_place::kCheckRead, [&walk](std::string_view line) { walk.Line(line); });
+                  fail_place::kCheckRead, [&walk](LineView line) { walk.Line(line); });
   }
   watch.Finish();
   SplitPlan plan = walk.End(watch);

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <thread>
 
-#include "console/run_time_error.h"
 #include "gcode/block_reader.h"
 #include "gcode/modal_state.h"
 #include "restart_check/check_fail_places.h"
@@ -17,6 +16,7 @@
 #include "restart_check/split_plan.h"
 #include "restart_check/svg_report.h"
 #include "restart_check/text_report.h"
+#include "run_control/run_time_error.h"
 #include "split/split_state.h"
 #include "textfile/file_table.h"
 

@@ -142,9 +142,9 @@ void SafeCutPolicy::Plan(const SplitState& state) {
     const LineViewOrEnd next = files.ReadTextLineViewUnlessAtEnd(
         kInputFile, fail_place::kSafeCutEndTest, fail_place::kSafeCutRead);
     if (next.AtEnd()) break;
-    const std::string_view line = next.Line();
+    const std::string_view line = next.Line().Bytes();
     ++number;
-    gcode::ReadBlockReadingPast(line, block);
+    gcode::ReadBlockReadingPast(next.Line(), block);
     gcode::ApplyBlock(program, block, number);
     TakeAxisText(line, 'X', x);
     TakeAxisText(line, 'Y', y);

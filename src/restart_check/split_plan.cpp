@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "console/run_time_error.h"
 #include "console/screen_console.h"
 #include "console/screen_model.h"
 #include "console/string_key_source.h"
+#include "run_control/run_time_error.h"
 #include "split/next_part.h"
 #include "split/run_split.h"
 #include "split/split_state.h"

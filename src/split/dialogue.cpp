@@ -5,9 +5,9 @@
 
 #include "console/console.h"
 #include "console/cp866.h"
+#include "console/release.h"
 #include "numtext/number_conversions.h"
 #include "split/fail_places.h"
-#include "split/release.h"
 
 namespace {
 

@@ -2,10 +2,13 @@
 // place is shown in the error report after "at pgm-ctr:", so every place keeps
 // its value from release to release and no two places share one. The run's
 // places lie from 100 to 299; a new place takes the next free value of its
-// group, and a retired value is never given out again.
+// group, and a retired value is never given out again. A new place is also
+// added to kAllPlaces at the end, which the build checks.
 #pragma once
 
-#include "console/run_time_error.h"
+#include <cstddef>
+
+#include "run_control/run_time_error.h"
 
 // The two places of one written line: its text, and its line end.
 struct LinePlaces {
@@ -86,5 +89,41 @@ inline constexpr FailPlace kHeaderApproachJoin{192};
 inline constexpr LinePlaces kHeaderApproachLine{{193}, {194}};
 inline constexpr FailPlace kHeaderDepthJoin{195};
 inline constexpr LinePlaces kHeaderDepthLine{{196}, {197}};
+
+// Every place above, in their order.
+inline constexpr FailPlace kAllPlaces[] = {
+    kPreScanOpen, kPreScanEndTest, kPreScanRead, kPreScanCountStore, kPreScanClose,
+    kTitleBlockCursor, kNoticeJoin, kNamePromptCursor, kLineCountCursor, kLineCountPrint,
+    kLimitPromptCursor, kLimitStore, kLimitFloorStore, kAnnounceJoin, kAnnounceCursor,
+    kClosingCursor, kPartLimitCursor,
+    kCopyInputOpen, kFirstPartOpen, kCopyEndTest, kCopyRead, kCopyLine.text, kCopyLine.end,
+    kBlockNumberStore, kLinesCopiedStore, kFinalCloseAll, kLastPartClose,
+    kBlockNumberText, kProgramNumberStore,
+    kPartClose, kPartNumberStore, kPartNumberText, kPartNameJoin, kPartOpen, kPartSuffixJoin,
+    kTrailerNumberText, kTrailerRetractJoin, kTrailerRetractLine.text, kTrailerRetractLine.end,
+    kTrailerStopNumberText, kTrailerStopJoin, kTrailerStopLine.text, kTrailerStopLine.end,
+    kHeaderProgramNumberStore, kHeaderProgramNumberText, kHeaderStartLine.text,
+    kHeaderStartLine.end, kHeaderProgramJoin, kHeaderProgramLine.text, kHeaderProgramLine.end,
+    kHeaderOffsetLine.text, kHeaderOffsetLine.end, kHeaderLead4Join, kHeaderLead4Line.text,
+    kHeaderLead4Line.end, kHeaderLead5Join, kHeaderLead5Line.text, kHeaderLead5Line.end,
+    kHeaderOriginLine.text, kHeaderOriginLine.end, kHeaderPlaneJoin, kHeaderPlaneLine.text,
+    kHeaderPlaneLine.end, kHeaderApproachText, kHeaderApproachJoin, kHeaderApproachLine.text,
+    kHeaderApproachLine.end, kHeaderDepthJoin, kHeaderDepthLine.text, kHeaderDepthLine.end,
+};
+
+// Whether every place of kAllPlaces lies in the run's range and has a value
+// of its own.
+constexpr bool PlacesAreDistinctAndInRange() {
+  constexpr std::size_t count = sizeof kAllPlaces / sizeof kAllPlaces[0];
+  for (std::size_t i = 0; i < count; ++i) {
+    if (kAllPlaces[i].value < 100 || kAllPlaces[i].value > 299) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (kAllPlaces[j].value == kAllPlaces[i].value) return false;
+    }
+  }
+  return true;
+}
+static_assert(PlacesAreDistinctAndInRange(),
+              "a fail place of the run lies outside 100 to 299 or shares its value");
 
 }  // namespace fail_place

@@ -1,8 +1,8 @@
 #include "split/next_part.h"
 
-#include "console/run_time_error.h"
 #include "numtext/number_conversions.h"
 #include "numtext/number_to_text.h"
+#include "run_control/run_time_error.h"
 #include "split/dialogue.h"
 #include "split/fail_places.h"
 #include "split/part_header.h"

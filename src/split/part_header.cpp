@@ -36,7 +36,9 @@ std::string_view WithoutSign(const Text& numberText) {
 // Runs the renumbering on a lead line and keeps what follows its N word.
 std::string_view SetUpBlock(SplitState& state, std::size_t leadLine) {
   state.currentLine = state.leadLines[leadLine];
-  RenumberBlock(state);
+  NumberWords words;
+  RenumberBlock(state, words);
+  state.outputLine.numberWord = {};  // it lay in `words`; only blockRest is used
   return state.blockRest;
 }
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "numtext/number_to_text.h"
-#include "split/byte_runs.h"
 #include "split/fail_places.h"
+#include "textfile/byte_runs.h"
 
 namespace {
 
@@ -92,41 +92,36 @@ void AdvanceDigits(FixedText<kMaxNumberWordBytes>& word) {
   }
 }
 
-// The N word of blockNumber: "N" and its number text without the sign
-// position. Block numbers go up by one from line to line, so the word of the
-// line before is mostly moved on by one, or kept when the number is the same
-// (the first copied line of a part has the header's number 8); every other
-// number is converted by NumberToText.
-void MakeNumberWord(OutputLine& outputLine, Number blockNumber) {
-  const std::int32_t previous = outputLine.numberOfWord;
-  if (previous != 0 && blockNumber == static_cast<Number>(previous)) return;
-  if (previous != 0 && previous < kLargestAdvancedNumber &&
-      blockNumber == static_cast<Number>(previous + 1)) {
-    AdvanceDigits(outputLine.numberWord);
-    outputLine.numberOfWord = previous + 1;
-    return;
-  }
-  NumberTextRoom room;
-  const std::string_view number = WriteNumberText(blockNumber, room, fail_place::kBlockNumberText);
-  outputLine.numberWord = "N";
-  outputLine.numberWord.Append(number.substr(1));
-  outputLine.numberOfWord = AdvanceableNumber(blockNumber);
-}
-
 }  // namespace
 
-void RenumberBlock(SplitState& state) {
+std::string_view NumberWords::For(Number blockNumber) {
+  const std::int32_t previous = numberOfWord_;
+  if (previous != 0 && blockNumber == static_cast<Number>(previous)) return word_.View();
+  if (previous != 0 && previous < kLargestAdvancedNumber &&
+      blockNumber == static_cast<Number>(previous + 1)) {
+    AdvanceDigits(word_);
+    numberOfWord_ = previous + 1;
+    return word_.View();
+  }
+  return Converted(blockNumber);
+}
+
+std::string_view NumberWords::Converted(Number blockNumber) {
+  NumberTextRoom room;
+  const std::string_view number = WriteNumberText(blockNumber, room, fail_place::kBlockNumberText);
+  word_ = "N";
+  word_.Append(number.substr(1));
+  numberOfWord_ = AdvanceableNumber(blockNumber);
+  return word_.View();
+}
+
+void RenumberBlock(SplitState& state, NumberWords& words) {
   const std::string_view line = state.currentLine;
   const std::string_view rest = RestAfterNumberWord(line);
   state.blockRest = rest;
   if (state.linesCopied < 2) {
-    state.outputLine.numberWord.Clear();
-    state.outputLine.numberOfWord = 0;
-    state.outputLine.rest = line;
+    state.outputLine = {std::string_view(), line};
     return;
   }
-  MakeNumberWord(state.outputLine, state.blockNumber);
-  // Taken from `rest`, not read back from blockRest: the view was just
-  // stored in two halves, and loading it whole so soon would stall.
-  state.outputLine.rest = rest;
+  state.outputLine = {words.For(state.blockNumber), rest};
 }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/run_time_error.h"
 #include "numtext/number_conversions.h"
+#include "run_control/run_time_error.h"
 #include "split/dialogue.h"
 #include "split/fail_places.h"
 #include "split/next_part.h"
@@ -41,32 +41,61 @@ Number PlusOneForEach(Number count, std::uint64_t lines) {
   return static_cast<Number>(std::min(reached, kExactWholeLimit));
 }
 
+// The steps of the copy loop, one line at a time.
+
+// The next line of the input as the file layer gives it, or the end.
+LineViewOrEnd ReadNextLine(FileTable& files) {
+  return files.ReadTextLineViewUnlessAtEnd(kInputFile, fail_place::kCopyEndTest,
+                                           fail_place::kCopyRead);
+}
+
+void WriteOutputLine(FileTable& files, const OutputLine& line) {
+  files.WriteLine(kPartFile, line.numberWord, line.rest, fail_place::kCopyLine.text,
+                  fail_place::kCopyLine.end);
+}
+
+void AdvanceCounters(SplitState& state) {
+  state.blockNumber = PlusOne(state.blockNumber, fail_place::kBlockNumberStore);
+  state.linesCopied = PlusOne(state.linesCopied, fail_place::kLinesCopiedStore);
+}
+
+bool PartIsFull(const SplitState& state) { return state.maxBlock < state.blockNumber; }
+
+// A mode that cuts besides the limit asks for a cut after this line.
+bool CutPolicyAsks(SplitRun& run) {
+  return run.cutPolicy != nullptr && run.cutPolicy->StartNextPartNow(run.state);
+}
+
 // The copy pass. Each line is looked at where the file layer read it, without
-// a copy, and is written as soon as it is built. Only a part's header needs
-// the program number and axis values, so the tracking of the lines is left
-// until one is due, or until the file layer is about to reuse the room of
-// the lines (it says so first), and is then done for all of them at once.
+// a copy, and is written as soon as it is built. Left for later, the
+// tracking's lines stay where the file layer read them until a header needs
+// their values or the file layer says their room is due.
+template <TrackingMode trackingMode>
 void CopyInput(SplitRun& run) {
   SplitState& state = run.state;
   FileTable& files = run.files;
-  files.KeepLineViews(kInputFile, [&state] { CatchUpTracking(state); },
-                      fail_place::kCopyInputOpen);
-  while (true) {
-    const LineViewOrEnd next = files.ReadTextLineViewUnlessAtEnd(
-        kInputFile, fail_place::kCopyEndTest, fail_place::kCopyRead);
-    if (next.AtEnd()) break;
-    state.currentLine = next.Line();
-    TrackLater(state);
-    RenumberBlock(state);
-    files.WriteLine(kPartFile, state.outputLine.numberWord, state.outputLine.rest,
-                    fail_place::kCopyLine.text, fail_place::kCopyLine.end);
-    state.blockNumber = PlusOne(state.blockNumber, fail_place::kBlockNumberStore);
-    state.linesCopied = PlusOne(state.linesCopied, fail_place::kLinesCopiedStore);
-    if (state.maxBlock < state.blockNumber ||
-        (run.cutPolicy != nullptr && run.cutPolicy->StartNextPartNow(state))) {
-      CatchUpTracking(state);
+  Tracking tracking(state);
+  NumberWords numberWords;
+  files.KeepLineViews(kInputFile, tracking, fail_place::kCopyInputOpen);
+  for (LineViewOrEnd next; !(next = ReadNextLine(files)).AtEnd();) {
+    const LineView line = next.Line();
+    state.currentLine = line.Bytes();
+    tracking.Note<trackingMode>(line);
+    RenumberBlock(state, numberWords);
+    WriteOutputLine(files, state.outputLine);
+    AdvanceCounters(state);
+    if (PartIsFull(state) || CutPolicyAsks(run)) {
+      tracking.CatchUp();
       StartNextPart(run);
     }
+  }
+}
+
+void CopyInput(SplitRun& run, TrackingMode mode) {
+  if (mode == TrackingMode::kEveryLine) {
+    CopyInput<TrackingMode::kEveryLine>(run);
+  } else {
+    CopyInput<TrackingMode::kLeftForLater>(run);
   }
 }
 
@@ -78,7 +107,7 @@ void CountInputLines(SplitRun& run) {
   files.OpenInput(kInputFile, state.inputFileName, fail_place::kPreScanOpen);
   while (state.inputLineCount < kLeadLineCount &&
          !files.AtEndOfFile(kInputFile, fail_place::kPreScanEndTest)) {
-    state.currentLine = files.ReadTextLineView(kInputFile, fail_place::kPreScanRead);
+    state.currentLine = files.ReadTextLineView(kInputFile, fail_place::kPreScanRead).Bytes();
     state.inputLineCount = PlusOne(state.inputLineCount, fail_place::kPreScanCountStore);
     state.leadLines[static_cast<std::size_t>(state.inputLineCount) - 1] = state.currentLine;
   }
@@ -96,7 +125,8 @@ namespace {
 
 // The run, with the cuts of `cutPolicy` when there is one: without one the
 // copy loop asks nothing besides the limit.
-void RunSplitCutting(Console& console, FileTable& files, CutPolicy* cutPolicy) {
+void RunSplitCutting(Console& console, FileTable& files, TrackingMode mode,
+                     CutPolicy* cutPolicy) {
   SplitState state;
   SplitRun run{state, console, files, cutPolicy};
 
@@ -106,7 +136,7 @@ void RunSplitCutting(Console& console, FileTable& files, CutPolicy* cutPolicy) {
 
   files.OpenInput(kInputFile, state.inputFileName, fail_place::kCopyInputOpen);
   files.OpenOutput(kPartFile, PartFileName(kFirstPartSuffix), fail_place::kFirstPartOpen);
-  CopyInput(run);
+  CopyInput(run, mode);
 
   // The last part ends with its last copied line: no trailer, no announcement.
   // It is closed before the closing screen, so that a disk that fills up on
@@ -118,8 +148,14 @@ void RunSplitCutting(Console& console, FileTable& files, CutPolicy* cutPolicy) {
 
 }  // namespace
 
-void RunSplit(Console& console, FileTable& files) { RunSplitCutting(console, files, nullptr); }
+void RunSplit(Console& console, FileTable& files) {
+  RunSplitTracking(console, files, TrackingMode::kLeftForLater);
+}
+
+void RunSplitTracking(Console& console, FileTable& files, TrackingMode mode) {
+  RunSplitCutting(console, files, mode, nullptr);
+}
 
 void RunSplitWithCuts(Console& console, FileTable& files, CutPolicy& cutPolicy) {
-  RunSplitCutting(console, files, &cutPolicy);
+  RunSplitCutting(console, files, TrackingMode::kLeftForLater, &cutPolicy);
 }

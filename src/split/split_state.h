@@ -1,9 +1,9 @@
 // The record of the splitting run's variables. One SplitState lives for the
 // whole run; the routines of split/ read and write it and hand nothing else to
 // each other. The texts that change with the input lines (currentLine,
-// blockRest, outputLine, untrackedLines, axisText) are views of the lines
-// where the file layer read them, or texts in fixed room, so that copying a
-// line takes no memory and copies its bytes once, into the part.
+// blockRest, outputLine, axisText) are views of the lines where the file
+// layer read them, or texts in fixed room, so that copying a line takes no
+// memory and copies its bytes once, into the part.
 #pragma once
 
 #include <array>
@@ -33,18 +33,12 @@ inline constexpr std::size_t kMaxNumberWordBytes = 1 + 24;
 // The line written for an input line, in the two pieces that go to the part
 // one after the other, so that no piece is copied before it is written: the
 // N word made for the line (empty for a line written unchanged), then the
-// rest (blockRest, or all of currentLine).
+// rest (blockRest, or all of currentLine). The word lies where RenumberBlock
+// made it (split/renumber.h).
 struct OutputLine {
-  FixedText<kMaxNumberWordBytes> numberWord;
+  std::string_view numberWord;
   std::string_view rest;
-  // The number numberWord was made for, when that is a whole number from 1 to
-  // 2^24, so that its digits can be moved on by one for the next line; 0
-  // otherwise.
-  std::int32_t numberOfWord = 0;
 };
-
-// Lines whose tracking may be left for later, at most.
-inline constexpr std::size_t kMaxUntrackedLines = 1024;
 
 // File numbers of the run: the input, and the part being written.
 inline constexpr std::int16_t kInputFile = 1;
@@ -77,9 +71,4 @@ struct SplitState {
   std::string_view currentLine;
   std::string_view blockRest;                 // what follows the stripped N word: a part of currentLine
   OutputLine outputLine;                      // the line written for currentLine
-  // Lines copied whose program number and axis values are still to be taken
-  // (oldest first, untrackedLineCount of them): views of the lines where the
-  // file layer read them, which it keeps until it says they are due.
-  std::array<std::string_view, kMaxUntrackedLines> untrackedLines;
-  std::size_t untrackedLineCount = 0;
 };

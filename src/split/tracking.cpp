@@ -7,9 +7,9 @@
 
 #include "numtext/number_conversions.h"
 #include "numtext/text_to_number.h"
-#include "split/byte_runs.h"
 #include "split/fail_places.h"
 #include "textfile/byte_masks.h"
+#include "textfile/byte_runs.h"
 #include "textfile/line_view.h"
 
 namespace {
@@ -30,13 +30,10 @@ std::size_t FindFirst(std::string_view line, char letter) {
 // Whether `line` sets the program number: it holds a "%".
 bool SetsProgramNumber(std::string_view line) { return byte_masks::Holds(line, '%'); }
 
-// The same for a line view of the file layer, with its slack after it. Most
-// lines left for later are searched for a "%", as it is rare; the others
-// are left after a few lines.
-bool LineViewSetsProgramNumber(std::string_view line) {
-  static_assert(kLineViewSlack >= byte_masks::kWindowBytes - 1);
-  return byte_masks::HoldsReadingPast(line, '%');
-}
+// The same for a line view of the file layer, read past its end. Most lines
+// noted are searched for a "%", as it is rare; the others are left after a
+// few lines.
+bool LineViewSetsProgramNumber(LineView line) { return byte_masks::HoldsReadingPast(line, '%'); }
 
 // The program number set by a line that holds a "%": the value of the up to
 // seven digits right after its first "%".
@@ -84,26 +81,31 @@ void ReadAxisValue(SplitState& state, std::size_t axis, std::size_t letterIndex)
   if (!value.empty()) state.axisText[axis] = value;
 }
 
+void Tracking::TrackCurrentLine() {
+  ScanProgramNumber(state_);
+  ScanAxisWords(state_);
+}
+
 // Tracking every line in turn leaves in each field what the last line that
 // sets it put there, so only that line is tracked, by the same routine. The
 // lines are looked at from the last one back, and for each field only as
 // far as the last line that sets it (mostly the last line or two for the
 // axes).
-void CatchUpTracking(SplitState& state) {
-  const std::span<const std::string_view> lines(state.untrackedLines.data(),
-                                                 state.untrackedLineCount);
-  state.untrackedLineCount = 0;
+void Tracking::CatchUp() noexcept {
+  const std::span<const LineView> lines(lines_.data(), lineCount_);
+  lineCount_ = 0;
+  SplitState& state = state_;
   const std::string_view current = state.currentLine;
   const auto lastPercent = std::find_if(lines.rbegin(), lines.rend(), LineViewSetsProgramNumber);
   if (lastPercent != lines.rend()) {
-    state.currentLine = *lastPercent;
+    state.currentLine = lastPercent->Bytes();
     ScanProgramNumber(state);
   }
   for (std::size_t axis = 0; axis < kAxisCount; ++axis) {
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-      const std::size_t letterIndex = SettingAxisLetter(*line, axis);
+      const std::size_t letterIndex = SettingAxisLetter(line->Bytes(), axis);
       if (letterIndex == std::string_view::npos) continue;
-      state.currentLine = *line;
+      state.currentLine = line->Bytes();
       ReadAxisValue(state, axis, letterIndex);
       break;
     }

@@ -2,9 +2,11 @@
 // needs to know about the program copied so far.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "split/split_state.h"
+#include "textfile/line_view.h"
 
 // Reads currentLine. When it holds a "%", sets programNumber to the value of
 // the up to seven digits right after the first "%"; no digit there (a "%"
@@ -23,21 +25,61 @@ void ScanAxisWords(SplitState& state);
 // bytes that starts there, unchanged; otherwise leaves it as it was.
 void ReadAxisValue(SplitState& state, std::size_t axis, std::size_t letterIndex);
 
-// Sets programNumber and axisText as ScanProgramNumber and ScanAxisWords run
-// on every line left by TrackLater, in the order they came, would have set
-// them, and forgets those lines; currentLine is as it was. Raises no error.
-void CatchUpTracking(SplitState& state);
+// How the copy loop tracks the lines it copies.
+enum class TrackingMode {
+  // Each line is tracked as it comes (ScanProgramNumber, then ScanAxisWords):
+  // the routines as they are defined, and the reference for the other mode.
+  kEveryLine,
+  // The lines are only noted, and tracked when a header needs the values or
+  // the file layer is about to reuse their room: only a header reads what
+  // tracking sets, and most lines set nothing that a later line does not set
+  // again. The run's own mode.
+  kLeftForLater,
+};
 
-// Leaves the tracking of currentLine (ScanProgramNumber, then ScanAxisWords)
-// for CatchUpTracking to do. currentLine must be a line view of the file
-// layer, with kLineViewSlack readable bytes after it, valid until then.
-// With every place for such lines taken, catches up first. Raises no error.
-// Inline, as the copy loop runs it for every line it has just stored in
-// currentLine; the view is taken apart into its pointer and length, which
-// the compiler then has at hand, instead of being read back whole from the
-// two halves just stored, which would stall.
-inline void TrackLater(SplitState& state) {
-  if (state.untrackedLineCount == state.untrackedLines.size()) CatchUpTracking(state);
-  state.untrackedLines[state.untrackedLineCount++] =
-      std::string_view(state.currentLine.data(), state.currentLine.size());
-}
+// Lines whose tracking may be left for later, at most.
+inline constexpr std::size_t kMaxUntrackedLines = 1024;
+
+// The tracking of the copy loop's lines, and the owner of the lines whose
+// tracking is left for later. As keeper of the input's line views it catches
+// up before the file layer reuses their room.
+class Tracking final : public LineViewKeeper {
+ public:
+  explicit Tracking(SplitState& state) : state_(state) {}
+  Tracking(const Tracking&) = delete;
+  Tracking& operator=(const Tracking&) = delete;
+
+  // Takes the line just stored in currentLine, as the file layer gave it,
+  // and tracks it in `mode`: at once, or noted for CatchUp (with every place
+  // for noted lines taken, it catches up first). A noted line must stay
+  // valid until the next catching up. Raises no error. A template, so that
+  // the copy loop of each mode has no test of the mode on every line.
+  template <TrackingMode mode>
+  void Note(LineView line) {
+    if constexpr (mode == TrackingMode::kEveryLine) {
+      TrackCurrentLine();
+    } else {
+      if (lineCount_ == lines_.size()) CatchUp();
+      lines_[lineCount_++] = line;
+    }
+  }
+
+  // Sets programNumber and axisText as ScanProgramNumber and ScanAxisWords
+  // run on every line noted since the last catching up, in the order they
+  // came, would have set them, and forgets those lines; currentLine is as it
+  // was. Raises no error.
+  void CatchUp() noexcept;
+
+  // The file layer's notice: the noted lines are due.
+  void ViewsDue() noexcept override { CatchUp(); }
+
+  // Lines noted and not yet tracked.
+  std::size_t NotedLineCount() const { return lineCount_; }
+
+ private:
+  void TrackCurrentLine();
+
+  SplitState& state_;
+  std::array<LineView, kMaxUntrackedLines> lines_;  // the lines noted, oldest first
+  std::size_t lineCount_ = 0;
+};

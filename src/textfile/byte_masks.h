@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "textfile/line_view.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -99,12 +101,13 @@ class Window {
   Chunk chunks_[4];
 };
 
-// As Holds, for a text followed in memory by at least kWindowBytes - 1
-// readable bytes (as every line view of the file layer is): the text is read
-// in whole windows of four chunks, past its end, and the bits beyond it are
-// masked away, so that a text of up to a window takes no branch on its
-// length, which would be mispredicted from one line to the next.
-inline bool HoldsReadingPast(std::string_view text, char byte) {
+// As Holds, for a line view of the file layer, which kLineViewSlack readable
+// bytes follow: the line is read in whole windows of four chunks, past its
+// end, and the bits beyond it are masked away, so that a line of up to a
+// window takes no branch on its length, which would be mispredicted from one
+// line to the next.
+inline bool HoldsReadingPast(LineView text, char byte) {
+  static_assert(kLineViewSlack >= kWindowBytes - 1, "a window past the line stays in the slack");
   for (std::size_t from = 0;; from += kWindowBytes) {
     const std::uint64_t matches = Window(text.data() + from).Matches(byte);
     const std::size_t left = text.size() - from;

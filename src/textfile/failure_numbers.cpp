@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "console/run_time_error.h"
+#include "run_control/run_time_error.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/stop_request.h"
+#include "run_control/stop_request.h"
 
 // A handle of an open file, as the operating system gives it.
 using FileHandle = int;

@@ -221,7 +221,8 @@ FileTable::FileTable() : FileTable(RealFileSystem()) {}
 FileTable::FileTable(FileSystem& fileSystem, std::size_t outputBufferBytes)
     : impl_(std::make_unique<Impl>(fileSystem, outputBufferBytes)) {}
 
-FileTable::~FileTable() { CloseAll(); }
+// Failures are ignored here: a table destroyed has no caller left to tell.
+FileTable::~FileTable() { static_cast<void>(CloseAll()); }
 
 void FileTable::OpenInput(FileNumber number, std::string_view name, FailPlace where) {
   const std::string fileName = impl_->PrepareOpening(number, name, where);
@@ -288,7 +289,7 @@ void FileTable::ReadTextLine(FileNumber number, Text& line, FailPlace where) {
   impl_->InputOf(number, where).ReadLine(line, where);
 }
 
-std::string_view FileTable::ReadTextLineView(FileNumber number, FailPlace where) {
+LineView FileTable::ReadTextLineView(FileNumber number, FailPlace where) {
   return impl_->InputOf(number, where).NextLine(where);
 }
 
@@ -299,8 +300,8 @@ LineViewOrEnd FileTable::ReadTextLineViewUnlessAtEnd(FileNumber number, FailPlac
   return LineViewOrEnd(input.NextLine(readWhere));
 }
 
-void FileTable::KeepLineViews(FileNumber number, std::function<void()> due, FailPlace where) {
-  impl_->InputOf(number, where).KeepLineViews(std::move(due));
+void FileTable::KeepLineViews(FileNumber number, LineViewKeeper& keeper, FailPlace where) {
+  impl_->InputOf(number, where).KeepLineViews(keeper);
 }
 
 std::uint64_t FileTable::CountTextLines(FileNumber number, FailPlace endTestWhere,

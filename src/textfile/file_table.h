@@ -16,13 +16,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 
-#include "console/run_time_error.h"
 #include "numtext/text.h"
+#include "run_control/run_time_error.h"
 #include "textfile/line_view.h"
 
 using FileNumber = std::int16_t;
@@ -69,18 +68,19 @@ class FileTable {
   // stays valid until the next call for this number (a read, the end test or
   // closing), followed by kLineViewSlack readable bytes. Errors 54, 62 and
   // the mapped read failures.
-  std::string_view ReadTextLineView(FileNumber number, FailPlace where);
+  LineView ReadTextLineView(FileNumber number, FailPlace where);
   // AtEndOfFile at endTestWhere, then, when something is left, the view of
   // ReadTextLineView at readWhere. One call for the two steps of a copy loop.
   LineViewOrEnd ReadTextLineViewUnlessAtEnd(FileNumber number, FailPlace endTestWhere,
                                             FailPlace readWhere);
   // From now on the views ReadTextLineView gives for this number stay valid
-  // past the next call: `due` is called, and must raise nothing, right before
-  // the room of the views given so far is used again (for the next block of
-  // the file, or for a line gathered into the file's own room rather than
-  // handed out where it lies), and until then every one of them stays
-  // valid. Closing ends them without a call. Error 54.
-  void KeepLineViews(FileNumber number, std::function<void()> due, FailPlace where);
+  // past the next call: `keeper` is told right before the room of the views
+  // given so far is used again (for the next block of the file, or for a
+  // line gathered into the file's own room rather than handed out where it
+  // lies), and until then every one of them stays valid. The keeper must
+  // stay while the file is read; closing ends the views without telling it.
+  // Error 54.
+  void KeepLineViews(FileNumber number, LineViewKeeper& keeper, FailPlace where);
   // Reads every line left, as ReadTextLine after AtEndOfFile would one after
   // another, and gives how many there were; a failing end test is raised at
   // endTestWhere, a failing read at readWhere. Errors as those two.
@@ -103,7 +103,7 @@ class FileTable {
   void CloseFile(FileNumber number, FailPlace where);
   // Flushes and closes every file, the oldest first, whatever fails on the
   // way; gives the error number of the last failure, if any.
-  std::optional<int> CloseAll();
+  [[nodiscard]] std::optional<int> CloseAll();
 
  private:
   struct Impl;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "console/stop_request.h"
+#include "run_control/stop_request.h"
 #include "textfile/failure_numbers.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr char kEndOfText = 0x1A;
 // The first CR in [start, stop) that ends the line. A CR directly after an
 // LF of the same line is an ordinary byte (so LF CR never ends a line, which
 // keeps "A" LF CR "B" one line); `afterLineFeed` tells whether the byte just
-// before `start` was such an LF. memchr keeps the common case, a line with
+// before `start` was such an LF, collected for the line. memchr keeps the common case, a line with
 // one CR at its end, to one library scan.
 const char* FindLineEnd(const char* start, const char* stop, bool afterLineFeed) {
   const char* from = start;
@@ -60,7 +60,7 @@ void InputFile::Attach(OwnedHandle handle, FailPlace where) {
 bool InputFile::RefillBlock(FailPlace where) {
   if (dataEnded_) return false;
   stop_request::ThrowIfTerminationRequested();
-  if (viewsDue_) viewsDue_();
+  if (keeper_ != nullptr) keeper_->ViewsDue();
   const SystemResult read =
       RetryInterrupted([&] { return fileSystem_.Read(handle_.Get(), buffer_.get(), blockSize_); });
   if (read.Failed()) RaiseRunTimeError(ErrorNumberForFailure(read.failure), where);
@@ -86,7 +86,7 @@ void InputFile::ReadLine(Text& line, FailPlace where) {
       RaiseRunTimeError(error::kOutOfStringSpace, where);
     }
   }
-  line.assign(NextLine(where));
+  line.assign(NextLine(where).Bytes());
 }
 
 std::uint64_t InputFile::CountLines(FailPlace endTestWhere, FailPlace readWhere) {
@@ -112,8 +112,6 @@ std::uint64_t InputFile::CountLines(FailPlace endTestWhere, FailPlace readWhere)
 // window not plainly in that form ends the count before it; so does the end
 // of the block's data, which no window passes.
 std::uint64_t InputFile::CountCommonLines(FailPlace where) {
-  // A CR first in the piece after one that ended on an LF is an ordinary byte.
-  if (pieceEndedOnLineFeed_) return 0;
   const char* const block = buffer_.get();
   std::uint64_t count = 0;
   std::size_t lastCounted = 0;       // the window of the last CR counted
@@ -144,9 +142,8 @@ std::uint64_t InputFile::CountCommonLines(FailPlace where) {
 }
 
 std::string_view InputFile::GatherLine(FailPlace where) {
-  if (viewsDue_) viewsDue_();  // the line that came last may lie in gathered_
+  if (keeper_ != nullptr) keeper_->ViewsDue();  // the line that came last may lie in gathered_
   std::size_t length = 0;
-  const bool continuesAfterLineFeed = std::exchange(pieceEndedOnLineFeed_, false);
 
   while (true) {
     if (next_ == end_ && !RefillBlock(where)) {
@@ -157,8 +154,8 @@ std::string_view InputFile::GatherLine(FailPlace where) {
     const char* start = buffer_.get() + next_;
     const std::size_t span = std::min(end_ - next_, kMaxLineLength - length);
     const char* stop = start + span;
-    const bool afterLineFeed =
-        length == 0 ? continuesAfterLineFeed : gathered_[length - 1] == kLineFeed;
+    // A line starts with nothing collected, a piece of a longer one too.
+    const bool afterLineFeed = length != 0 && gathered_[length - 1] == kLineFeed;
 
     if (const char* lineEnd = FindLineEnd(start, stop, afterLineFeed)) {
       length = static_cast<std::size_t>(std::copy(start, lineEnd, gathered_ + length) - gathered_);
@@ -186,13 +183,14 @@ void InputFile::DropLineFeeds(FailPlace where) {
 }
 
 // Taking the line end here means a line of exactly 255 bytes reads as one
-// line, not as that line and an empty one.
+// line, not as that line and an empty one. A CR after an LF is no line end
+// of the piece: it is left, and the next read, with nothing collected, ends
+// an empty line there.
 void InputFile::TakeLineEndAfterFullPiece(bool endsOnLineFeed, FailPlace where) {
+  if (endsOnLineFeed) return;
   if (next_ == end_ && !RefillBlock(where)) return;
-  if (buffer_[next_] == kCarriageReturn && !endsOnLineFeed) {
+  if (buffer_[next_] == kCarriageReturn) {
     ++next_;
     DropLineFeeds(where);
-    return;
   }
-  pieceEndedOnLineFeed_ = endsOnLineFeed;
 }

@@ -1,20 +1,22 @@
 // One file open for input: its block buffer and the rules that cut its bytes
 // into lines. A line ends at CR, and every LF right after that CR is dropped;
 // a CR right after an LF of the same line is an ordinary byte; the first 0x1A
-// byte, like the end of the file, ends the data for good.
+// byte, like the end of the file, ends the data for good. A line longer than
+// 255 bytes is delivered in pieces, and each piece is read as a line of its
+// own: a CR right after a piece that ends with an LF finds nothing collected
+// and ends an empty line.
 #pragma once
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 
-#include "console/run_time_error.h"
 #include "numtext/text.h"
+#include "run_control/run_time_error.h"
 #include "textfile/byte_masks.h"
 #include "textfile/file_system.h"
 #include "textfile/line_view.h"
@@ -38,13 +40,12 @@ class InputFile {
 
   // Gives the next line, at most 255 bytes without its line end, as a view
   // that stays valid until the next call on this file. A line longer than
-  // that comes in 255-byte pieces read exactly as the whole line would be,
-  // and a line end that directly follows a full piece belongs to that piece.
-  // The view is followed by kLineViewSlack readable bytes.
+  // that comes in 255-byte pieces, and a CR that directly follows a full
+  // piece, not after an LF, ends the line with that piece.
   // Errors 62 (nothing left) and the mapped read failures.
-  std::string_view NextLine(FailPlace where) {
-    if (const std::optional<std::string_view> line = LineInsideBlock()) return *line;
-    return GatherLine(where);
+  LineView NextLine(FailPlace where) {
+    if (const std::optional<std::string_view> line = LineInsideBlock()) return LineView(*line);
+    return LineView(GatherLine(where));
   }
 
   // Replaces `line` with the next line as NextLine gives it (kept capacity is
@@ -58,10 +59,10 @@ class InputFile {
   std::uint64_t CountLines(FailPlace endTestWhere, FailPlace readWhere);
 
   // From now on the views NextLine gives stay valid past the next call:
-  // `due`, which must raise nothing, is called right before the room they
-  // lie in is used again (a block read, or a line gathered into gathered_),
-  // and until then each of them stays valid. Closing ends them without a call.
-  void KeepLineViews(std::function<void()> due) { viewsDue_ = std::move(due); }
+  // `keeper` is told right before the room they lie in is used again (a
+  // block read, or a line gathered into gathered_), and until then each of
+  // them stays valid. Closing ends them without a call.
+  void KeepLineViews(LineViewKeeper& keeper) { keeper_ = &keeper; }
 
   // True when nothing is left before the end; consumes nothing. Asks the
   // system for a block only when the buffered one is used up.
@@ -100,14 +101,13 @@ class InputFile {
     length += static_cast<std::size_t>(std::countr_zero(carriageReturns));
     if (length >= reach) return std::nullopt;
     const char* const lineEnd = start + length;
-    if (length == 0 ? pieceEndedOnLineFeed_ : lineEnd[-1] == '\n') return std::nullopt;
+    if (length != 0 && lineEnd[-1] == '\n') return std::nullopt;
     // The LFs end in the slack at the latest: no block read writes there, so
     // it keeps the zeros it was made with.
     const char* following = lineEnd + 1;
     while (*following == '\n') ++following;
     if (following >= start + left) return std::nullopt;
 
-    pieceEndedOnLineFeed_ = false;
     next_ = static_cast<std::size_t>(following - buffer_.get());
     return std::string_view(start, length);
   }
@@ -137,7 +137,6 @@ class InputFile {
   std::size_t next_ = 0;               // index of the next unread byte in buffer_
   std::size_t end_ = 0;                // bytes of the current block before the end of the data
   bool dataEnded_;                     // no block follows the current one
-  bool pieceEndedOnLineFeed_ = false;  // a full piece went out, its last byte an LF
-  std::function<void()> viewsDue_;     // told before the room of kept views is reused
+  LineViewKeeper* keeper_ = nullptr;   // told before the room of kept views is reused
   char gathered_[kMaxLineLength + kLineViewSlack] = {};  // a line not inside one block
 };

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string_view>
 
-#include "console/run_time_error.h"
+#include "run_control/run_time_error.h"
 #include "textfile/file_system.h"
 #include "textfile/owned_handle.h"
 #include "textfile/short_copy.h"

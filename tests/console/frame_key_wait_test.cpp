@@ -14,9 +14,9 @@
 
 #include "console/key.h"
 #include "console/signals.h"
-#include "console/stop_request.h"
 #include "console/terminal.h"
 #include "console/terminal_key_source.h"
+#include "run_control/stop_request.h"
 
 namespace {
 

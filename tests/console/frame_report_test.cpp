@@ -3,8 +3,8 @@
 #include "console/frame.h"
 #include "console/screen_console.h"
 #include "console/screen_model.h"
-#include "console/stop_request.h"
 #include "console/string_key_source.h"
+#include "run_control/stop_request.h"
 #include "screen_test_support.h"
 
 namespace {

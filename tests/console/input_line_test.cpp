@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/screen_console.h"
 #include "console/string_key_source.h"
@@ -24,25 +26,81 @@ struct TypedEntry {
   ScreenConsole console{screen, keys};
 };
 
-TEST(InputLine, EchoesTheTypedCharactersAndStoresThem) {
-  const TypedEntry entry("part.nc\r");
-  EXPECT_EQ(entry.console.typedLine(), "part.nc");
-  EXPECT_EQ(entry.screen.RowBytes(10), RowWith("part.nc", 5));
-  EXPECT_EQ(entry.screen.cursorRow(), 10);
-  EXPECT_EQ(entry.screen.cursorColumn(), 12);
-  EXPECT_FALSE(entry.screen.cursorVisible());
+// One entry typed at row 10, column 5, after its prompt: the line it gives,
+// row 10 as the entry leaves it and, where given, the cursor's column.
+TEST(InputLine, EditsAndEchoesTheEntryAsItIsTyped) {
+  const struct {
+    const char* what;
+    std::string typed;
+    std::string_view prompt = "";
+    bool questionMark = false;
+    std::string line;
+    std::optional<std::string> row10 = std::nullopt;
+    std::optional<int> cursorColumn = std::nullopt;
+  } rows[] = {
+      {.what = "the typed characters are echoed and stored",
+       .typed = "part.nc\r",
+       .line = "part.nc",
+       .row10 = RowWith("part.nc", 5),
+       .cursorColumn = 12},
+      {.what = "the prompt and the question mark come before the entry",
+       .typed = "x\r",
+       .prompt = "Limit",
+       .questionMark = true,
+       .line = "x",
+       .row10 = RowWith("Limit? x", 5)},
+      {.what = "backspace erases the last character from line and screen",
+       .typed = "abx\bc\x7f\x7f"
+                "de\r",
+       .line = "ade",
+       .row10 = RowWith("ade", 5),
+       .cursorColumn = 8},
+      {.what = "backspace on an empty line leaves the prompt alone",
+       .typed = "\b\b\bok\r",
+       .prompt = "P>",
+       .line = "ok",
+       .row10 = RowWith("P>ok", 5)},
+      {.what = "escape erases the whole line",
+       .typed = "wrong name\x1bright\r",
+       .line = "right",
+       .row10 = RowWith("right", 5)},
+      {.what = "escape on an empty line does nothing",
+       .typed = "\x1b\x1bok\r",
+       .prompt = "P>",
+       .line = "ok",
+       .row10 = RowWith("P>ok", 5)},
+      {.what = "Enter on an empty line gives an empty line",
+       .typed = "\rnot taken\r",
+       .line = "",
+       .row10 = BlankRow()},
+      {.what = "a backspace at the limit of 255 makes room again",
+       .typed = std::string(256, 'a') + "\bbc\r",
+       .line = std::string(254, 'a') + "b"},
+      // 0xE0 and 0x80 are Cyrillic letters, 0xFF the last code, 1 and 3
+      // control codes, 9 a tab.
+      {.what = "code page 866 letters and control codes appear nowhere",
+       .typed = "a\xE0\x80\xFF\x01\x03\tb~ \r",
+       .line = "ab~ ",
+       .row10 = RowWith("ab~ ", 5)},
+  };
+  for (const auto& row : rows) {
+    const TypedEntry entry(row.typed, row.prompt, row.questionMark);
+    EXPECT_EQ(entry.console.typedLine(), row.line) << row.what;
+    if (row.row10) {
+      EXPECT_EQ(entry.screen.RowBytes(10), *row.row10) << row.what;
+    }
+    if (row.cursorColumn) {
+      EXPECT_EQ(entry.screen.cursorRow(), 10) << row.what;
+      EXPECT_EQ(entry.screen.cursorColumn(), *row.cursorColumn) << row.what;
+    }
+    EXPECT_FALSE(entry.screen.cursorVisible()) << row.what;
+  }
 }
 
 TEST(InputLine, TheLineEndMovesToColumn1OfTheNextRow) {
   const TypedEntry entry("100\r", "", false, true);
   EXPECT_EQ(entry.screen.cursorRow(), 11);
   EXPECT_EQ(entry.screen.cursorColumn(), 1);
-}
-
-TEST(InputLine, WritesThePromptAndTheQuestionMarkBeforeTheEntry) {
-  const TypedEntry entry("x\r", "Limit", true);
-  EXPECT_EQ(entry.screen.RowBytes(10), RowWith("Limit? x", 5));
-  EXPECT_EQ(entry.console.typedLine(), "x");
 }
 
 TEST(InputLine, ThePromptWrapsWithoutTheOverflowRule) {
@@ -53,19 +111,6 @@ TEST(InputLine, ThePromptWrapsWithoutTheOverflowRule) {
   console.InputLine("abcd", false, false);
   EXPECT_EQ(screen.RowBytes(3), RowWith("abc", 78));
   EXPECT_EQ(screen.RowBytes(4), RowWith("dok"));
-}
-
-TEST(InputLine, BackspaceErasesTheLastCharacterFromLineAndScreen) {
-  const TypedEntry entry("abx\bc\x7f\x7f" "de\r");
-  EXPECT_EQ(entry.console.typedLine(), "ade");
-  EXPECT_EQ(entry.screen.RowBytes(10), RowWith("ade", 5));
-  EXPECT_EQ(entry.screen.cursorColumn(), 8);
-}
-
-TEST(InputLine, BackspaceOnAnEmptyLineLeavesThePromptAlone) {
-  const TypedEntry entry("\b\b\bok\r", "P>");
-  EXPECT_EQ(entry.console.typedLine(), "ok");
-  EXPECT_EQ(entry.screen.RowBytes(10), RowWith("P>ok", 5));
 }
 
 TEST(InputLine, BackspaceGoesBackToTheLastColumnOfTheRowAbove) {
@@ -79,24 +124,6 @@ TEST(InputLine, BackspaceGoesBackToTheLastColumnOfTheRowAbove) {
   EXPECT_EQ(screen.RowBytes(4), BlankRow());
   EXPECT_EQ(screen.cursorRow(), 4);
   EXPECT_EQ(screen.cursorColumn(), 1);
-}
-
-TEST(InputLine, EscapeErasesTheWholeLine) {
-  const TypedEntry entry("wrong name\x1bright\r");
-  EXPECT_EQ(entry.console.typedLine(), "right");
-  EXPECT_EQ(entry.screen.RowBytes(10), RowWith("right", 5));
-}
-
-TEST(InputLine, EscapeOnAnEmptyLineDoesNothing) {
-  const TypedEntry entry("\x1b\x1bok\r", "P>");
-  EXPECT_EQ(entry.console.typedLine(), "ok");
-  EXPECT_EQ(entry.screen.RowBytes(10), RowWith("P>ok", 5));
-}
-
-TEST(InputLine, EnterOnAnEmptyLineGivesAnEmptyLine) {
-  const TypedEntry entry("\rnot taken\r");
-  EXPECT_EQ(entry.console.typedLine(), "");
-  EXPECT_EQ(entry.screen.RowBytes(10), BlankRow());
 }
 
 TEST(InputLine, Typing300CharactersKeepsTheFirst255) {
@@ -114,18 +141,6 @@ TEST(InputLine, Typing300CharactersKeepsTheFirst255) {
   EXPECT_EQ(screen.RowBytes(4), RowWith(typed.substr(240, 15)));
   EXPECT_EQ(screen.cursorRow(), 4);
   EXPECT_EQ(screen.cursorColumn(), 16);
-}
-
-TEST(InputLine, ABackspaceAtTheLimitMakesRoomAgain) {
-  const TypedEntry entry(std::string(256, 'a') + "\bbc\r");
-  EXPECT_EQ(entry.console.typedLine(), std::string(254, 'a') + "b");
-}
-
-TEST(InputLine, CodePage866LettersAndControlCodesAppearNowhere) {
-  // 0xE0 and 0x80 are Cyrillic letters, 0xFF the last code, 1 and 3 control codes, 9 a tab.
-  const TypedEntry entry("a\xE0\x80\xFF\x01\x03\tb~ \r");
-  EXPECT_EQ(entry.console.typedLine(), "ab~ ");
-  EXPECT_EQ(entry.screen.RowBytes(10), RowWith("ab~ ", 5));
 }
 
 TEST(InputLine, TheLeftArrowErasesAsBackspaceAndOtherKeysAreIgnored) {

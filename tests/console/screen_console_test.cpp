@@ -4,29 +4,18 @@
 
 #include <functional>
 #include <limits>
+#include <map>
+#include <optional>
 #include <string>
 
-#include "console/stop_request.h"
 #include "console/string_key_source.h"
+#include "run_control/stop_request.h"
 #include "screen_test_support.h"
+#include "support/recording_view.h"
 
 namespace {
 
 constexpr FailPlace kTestPlace{4711};
-
-// Counts the times it was asked to show the screen and keeps the rows it saw
-// last, as a renderer would.
-class RecordingView : public ScreenView {
- public:
-  void Show(const ScreenModel& screen) override {
-    ++shows;
-    lastRows = screen.Snapshot();
-    lastCursorVisible = screen.cursorVisible();
-  }
-  int shows = 0;
-  ScreenSnapshot lastRows;
-  bool lastCursorVisible = false;
-};
 
 class ScreenConsoleTest : public ::testing::Test {
  protected:
@@ -39,56 +28,91 @@ class ScreenConsoleTest : public ::testing::Test {
   ScreenConsole console{screen, keys, &view};
 };
 
-TEST_F(ScreenConsoleTest, ATextEndingInTheLastColumnStaysOnItsRow) {
+// The overflow rule: a text, or a number with its trailing blank, that does
+// not fit the rest of its row starts at column 1 of the next row; one that
+// ends in the last column stays and puts the cursor on the next row. Each
+// print starts on a blank screen; the rows named must hold what is given,
+// the others stay blank.
+TEST_F(ScreenConsoleTest, PrintsByTheOverflowRule) {
+  const struct {
+    const char* what;
+    int row;
+    int column;
+    std::string text = "";                     // printed by PrintText, unless
+    std::optional<Extended> number = std::nullopt;  // printed by PrintNumber
+    std::map<int, std::string> rowsAfter = {};
+    std::optional<int> cursorRow = std::nullopt;
+    std::optional<int> cursorColumn = std::nullopt;
+  } cases[] = {
+      {.what = "a text ending in the last column stays on its row",
+       .row = 3,
+       .column = 71,
+       .text = "0123456789",
+       .rowsAfter = {{3, RowWith("0123456789", 71)}},
+       .cursorRow = 4,
+       .cursorColumn = 1},
+      {.what = "a text one longer than the rest of the row starts on the next row",
+       .row = 3,
+       .column = 71,
+       .text = "0123456789A",
+       .rowsAfter = {{4, RowWith("0123456789A")}},
+       .cursorColumn = 12},
+      {.what = "a text longer than a row at column 1 leaves its row untouched",
+       .row = 5,
+       .column = 1,
+       .text = std::string(80, 'a') + "bc",
+       .rowsAfter = {{6, std::string(80, 'a')}, {7, RowWith("bc")}},
+       .cursorRow = 7,
+       .cursorColumn = 3},
+      {.what = "an empty text neither writes nor moves",
+       .row = 9,
+       .column = 80,
+       .text = "",
+       .cursorRow = 9,
+       .cursorColumn = 80},
+      {.what = "a number of 41 at column 77 fills the row to its end",
+       .row = 12,
+       .column = 77,
+       .number = 41,
+       .rowsAfter = {{12, RowWith(" 41 ", 77)}},
+       .cursorRow = 13,
+       .cursorColumn = 1},
+      {.what = "a number counts its trailing blank for the overflow rule",
+       .row = 12,
+       .column = 78,
+       .number = 41,
+       .rowsAfter = {{13, RowWith(" 41 ")}}},
+  };
+  for (const auto& print : cases) {
+    ScreenModel blank(80);
+    StringKeySource noKeys{std::string()};
+    ScreenConsole printing(blank, noKeys);
+    printing.MoveCursor(print.row, print.column, kTestPlace);
+    if (print.number) {
+      printing.PrintNumber(*print.number, kTestPlace);
+    } else {
+      printing.PrintText(print.text);
+    }
+    for (int row = 1; row <= kScreenRows; ++row) {
+      const auto held = print.rowsAfter.find(row);
+      EXPECT_EQ(blank.RowBytes(row), held == print.rowsAfter.end() ? BlankRow() : held->second)
+          << print.what << ": row " << row;
+    }
+    if (print.cursorRow) {
+      EXPECT_EQ(blank.cursorRow(), *print.cursorRow) << print.what;
+    }
+    if (print.cursorColumn) {
+      EXPECT_EQ(blank.cursorColumn(), *print.cursorColumn) << print.what;
+    }
+  }
+}
+
+TEST_F(ScreenConsoleTest, EndPrintLineAfterARowFilledToItsEndLeavesTheNextRowEmpty) {
   console.MoveCursor(3, 71, kTestPlace);
   console.PrintText("0123456789");
-  EXPECT_EQ(screen.RowBytes(3), RowWith("0123456789", 71));
-  EXPECT_EQ(screen.cursorRow(), 4);
-  EXPECT_EQ(screen.cursorColumn(), 1);
-  console.EndPrintLine();  // leaves row 4 empty
+  console.EndPrintLine();  // the cursor is on row 4 already: row 4 stays empty
   EXPECT_EQ(screen.cursorRow(), 5);
   EXPECT_EQ(screen.RowBytes(4), BlankRow());
-}
-
-TEST_F(ScreenConsoleTest, ATextOneLongerThanTheRestOfTheRowStartsOnTheNextRow) {
-  console.MoveCursor(3, 71, kTestPlace);
-  console.PrintText("0123456789A");
-  EXPECT_EQ(screen.RowBytes(3), BlankRow());
-  EXPECT_EQ(screen.RowBytes(4), RowWith("0123456789A"));
-  EXPECT_EQ(screen.cursorColumn(), 12);
-}
-
-TEST_F(ScreenConsoleTest, ATextLongerThanARowAtColumn1LeavesItsRowUntouched) {
-  console.MoveCursor(5, 1, kTestPlace);
-  console.PrintText(std::string(80, 'a') + "bc");
-  EXPECT_EQ(screen.RowBytes(5), BlankRow());
-  EXPECT_EQ(screen.RowBytes(6), std::string(80, 'a'));
-  EXPECT_EQ(screen.RowBytes(7), RowWith("bc"));
-  EXPECT_EQ(screen.cursorRow(), 7);
-  EXPECT_EQ(screen.cursorColumn(), 3);
-}
-
-TEST_F(ScreenConsoleTest, AnEmptyTextNeitherWritesNorMoves) {
-  console.MoveCursor(9, 80, kTestPlace);
-  console.PrintText("");
-  EXPECT_EQ(screen.cursorRow(), 9);
-  EXPECT_EQ(screen.cursorColumn(), 80);
-  EXPECT_EQ(screen.RowBytes(9), BlankRow());
-}
-
-TEST_F(ScreenConsoleTest, PrintNumberOf41AtColumn77FillsTheRowToItsEnd) {
-  console.MoveCursor(12, 77, kTestPlace);
-  console.PrintNumber(41, kTestPlace);
-  EXPECT_EQ(screen.RowBytes(12), RowWith(" 41 ", 77));
-  EXPECT_EQ(screen.cursorRow(), 13);
-  EXPECT_EQ(screen.cursorColumn(), 1);
-}
-
-TEST_F(ScreenConsoleTest, PrintNumberCountsItsTrailingBlankForTheOverflowRule) {
-  console.MoveCursor(12, 78, kTestPlace);
-  console.PrintNumber(41, kTestPlace);
-  EXPECT_EQ(screen.RowBytes(12), BlankRow());
-  EXPECT_EQ(screen.RowBytes(13), RowWith(" 41 "));
 }
 
 TEST_F(ScreenConsoleTest, TheLineCountRowOfTheDialogue) {
@@ -180,12 +204,13 @@ TEST_F(ScreenConsoleTest, TheViewSeesEveryChange) {
   console.ClearScreen();
   console.MoveCursor(2, 3, kTestPlace);
   console.PrintText("seen");
-  EXPECT_EQ(view.lastRows[1], RowWith("seen", 3));
-  const int showsBefore = view.shows;
+  ASSERT_FALSE(view.shown.empty());
+  EXPECT_EQ(view.shown.back()[1], RowWith("seen", 3));
+  const std::size_t showsBefore = view.shown.size();
   console.EndPrintLine();
   console.WriteCharacters("report");
-  EXPECT_EQ(view.shows, showsBefore + 2);
-  EXPECT_EQ(view.lastRows[2], RowWith("report"));
+  EXPECT_EQ(view.shown.size(), showsBefore + 2);
+  EXPECT_EQ(view.shown.back()[2], RowWith("report"));
 }
 
 // A pending break ends the run at the next print, before anything is printed.

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/binary_run.h"
+
 #ifndef NCSPLIT_MANUAL_PAGE
 #error "NCSPLIT_MANUAL_PAGE must name the configured manual page"
 #endif
@@ -39,11 +41,6 @@ CommandResult RunCommand(const std::string& command) {
 }
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
-
-std::string BinaryPath() {
-  const char* path = std::getenv("NCSPLIT_BINARY");
-  return path == nullptr ? std::string() : std::string(path);
-}
 
 std::vector<std::string> PageLines() {
   std::ifstream in(NCSPLIT_MANUAL_PAGE);

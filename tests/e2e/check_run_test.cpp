@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
+#include "support/binary_run.h"
+#include "support/scratch_folder.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -49,12 +51,12 @@ TEST(CheckRun, PlanIsTheSplitThatFollowsAndNothingIsWritten) {
   folder.WriteFile("PROG.NC", ProgramWithIncrementalCut());
   folder.WriteFile("NUM_____.2--", "an old part, emptied only by the split\r\n");
   const FileList before = FilesOf(folder);
-  const PipedRun check = RunPiped(folder, {"--check", "--json", "PROG.NC", "20"}, "");
+  const BinaryOutcome check = RunPiped(folder.path(), {"--check", "--json", "PROG.NC", "20"}, "");
   EXPECT_EQ(check.exitStatus, 4) << check.errors;
   EXPECT_EQ(check.errors, "");
   EXPECT_TRUE(FilesOf(folder) == before) << "the check changed the folder";
 
-  const PipedRun split = RunPiped(folder, {"PROG.NC", "20"}, "");
+  const BinaryOutcome split = RunPiped(folder.path(), {"PROG.NC", "20"}, "");
   ASSERT_EQ(split.exitStatus, 0);
   const std::regex part(
       R"re(\{"name": "([^"]+)", "first_line": (\d+), "last_line": (\d+), "lines": (\d+), "bytes": (\d+), "first_block": (\d+|null), "last_block": (\d+|null)\})re");
@@ -83,7 +85,7 @@ TEST(CheckRun, PlanIsTheSplitThatFollowsAndNothingIsWritten) {
 TEST(CheckRun, TextReportForAPersonWithoutColourOffATerminal) {
   ScratchFolder folder;
   folder.WriteFile("PROG.NC", ProgramWithIncrementalCut());
-  const PipedRun check = RunPiped(folder, {"--check", "PROG.NC", "20"}, "");
+  const BinaryOutcome check = RunPiped(folder.path(), {"--check", "PROG.NC", "20"}, "");
   EXPECT_EQ(check.exitStatus, 4);
   const std::string_view expected[] = {
       "Restart check of PROG.NC, limit 20: 4 parts, 3 cuts\n",
@@ -137,7 +139,7 @@ TEST(CheckRun, ExitStatusAndOneLineOnStandardError) {
   for (const auto& row : cases) {
     std::string command;
     for (const std::string& argument : row.arguments) command += " " + argument;
-    const PipedRun run = RunPiped(folder, row.arguments, "");
+    const BinaryOutcome run = RunPiped(folder.path(), row.arguments, "");
     EXPECT_EQ(run.exitStatus, row.status) << command << "\n" << run.errors;
     if (row.errorStart.empty()) {
       EXPECT_EQ(run.errors, "") << command;
@@ -153,7 +155,8 @@ TEST(CheckRun, ExitStatusAndOneLineOnStandardError) {
 TEST(CheckRun, ThePictureIsTheOnlyFileWritten) {
   ScratchFolder folder;
   folder.WriteFile("PROG.NC", ProgramWithIncrementalCut());
-  const PipedRun check = RunPiped(folder, {"--check", "--svg", "CUTS.SVG", "PROG.NC", "20"}, "");
+  const BinaryOutcome check =
+      RunPiped(folder.path(), {"--check", "--svg", "CUTS.SVG", "PROG.NC", "20"}, "");
   EXPECT_EQ(check.exitStatus, 4);
   EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{"CUTS.SVG", "PROG.NC"}));
   const std::string svg = folder.ReadFile("CUTS.SVG");
@@ -172,9 +175,10 @@ TEST(CheckRun, StartStateDecidesWhatTheRestartGives) {
   std::vector<std::string> lines = {"%100", "G91", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
   lines.resize(40, "G00X5.Y5.");
   folder.WriteFile("G91.NC", Program(lines));
-  EXPECT_EQ(RunPiped(folder, {"--check", "G91.NC", "20"}, "").exitStatus, 4);
-  EXPECT_EQ(RunPiped(folder, {"--check", "--start-state", "G91", "G91.NC", "20"}, "").exitStatus,
-            0);
+  EXPECT_EQ(RunPiped(folder.path(), {"--check", "G91.NC", "20"}, "").exitStatus, 4);
+  EXPECT_EQ(
+      RunPiped(folder.path(), {"--check", "--start-state", "G91", "G91.NC", "20"}, "").exitStatus,
+      0);
 }
 
 // A drilling cycle in force where the limit 20 cuts (after line 17); line
@@ -195,17 +199,17 @@ std::string ProgramWithCycleAtTheLimit() {
 TEST(SafeCutsRun, TheSplitCutsWhereTheRestartIsSafe) {
   ScratchFolder folder;
   folder.WriteFile("PROG.NC", ProgramWithCycleAtTheLimit());
-  const PipedRun plain = RunPiped(folder, {"PROG.NC", "20"}, "");
+  const BinaryOutcome plain = RunPiped(folder.path(), {"PROG.NC", "20"}, "");
   ASSERT_EQ(plain.exitStatus, 0);
   EXPECT_EQ(CountCrLfLines(folder.ReadFile("NUM_____.1--")), 19);  // 17 lines and the trailer
 
-  const PipedRun check =
-      RunPiped(folder, {"--check", "--safe-cuts", "--json", "PROG.NC", "20"}, "");
+  const BinaryOutcome check =
+      RunPiped(folder.path(), {"--check", "--safe-cuts", "--json", "PROG.NC", "20"}, "");
   EXPECT_EQ(check.exitStatus, 0) << check.output;
   EXPECT_NE(check.output.find(R"("after_part": 1, "after_line": 13,)"), std::string::npos)
       << check.output;
 
-  const PipedRun safe = RunPiped(folder, {"--safe-cuts", "PROG.NC", "20"}, "");
+  const BinaryOutcome safe = RunPiped(folder.path(), {"--safe-cuts", "PROG.NC", "20"}, "");
   EXPECT_EQ(safe.exitStatus, 0) << safe.output;
   EXPECT_EQ(CountCrLfLines(folder.ReadFile("NUM_____.1--")), 15);  // 13 lines and the trailer
   EXPECT_EQ(folder.ReadFile("NUM_____.2--").find("START\r\n"), 0u);
@@ -220,9 +224,9 @@ TEST(SafeCutsRun, ThePlanOfTheCheckIsWhatTheSplitWrites) {
     program += ProgramWithCycleAtTheLimit();
   }
   folder.WriteFile("PROG.NC", program);
-  const PipedRun check =
-      RunPiped(folder, {"--check", "--safe-cuts", "--json", "PROG.NC", "20"}, "");
-  const PipedRun safe = RunPiped(folder, {"--safe-cuts", "PROG.NC", "20"}, "");
+  const BinaryOutcome check =
+      RunPiped(folder.path(), {"--check", "--safe-cuts", "--json", "PROG.NC", "20"}, "");
+  const BinaryOutcome safe = RunPiped(folder.path(), {"--safe-cuts", "PROG.NC", "20"}, "");
   EXPECT_EQ(check.exitStatus, safe.exitStatus);
   const std::regex part(R"re(\{"name": "([^"]+)", [^}]*"bytes": (\d+),)re");
   int parts = 0;
@@ -242,7 +246,7 @@ TEST(SafeCutsRun, SafePlacesTooFarApartForTheNamesStopAsTheSplitDoes) {
   ScratchFolder folder;
   std::vector<std::string> lines(1200, "G01X1.F200");
   folder.WriteFile("PROG.NC", Program(lines));
-  const PipedRun safe = RunPiped(folder, {"--safe-cuts", "PROG.NC", "4"}, "");
+  const BinaryOutcome safe = RunPiped(folder.path(), {"--safe-cuts", "PROG.NC", "4"}, "");
   EXPECT_EQ(safe.exitStatus, 3);
   EXPECT_TRUE(folder.Exists("NUM_____.999"));
   EXPECT_EQ(folder.FileNames().size(), 1000u);  // the input and parts 1 to 999
@@ -254,7 +258,7 @@ TEST(SafeCutsRun, APartWithoutASafePlaceIsWrittenAndReported) {
                                     "S1000M03"};
   for (int i = 0; i < 15; ++i) lines.push_back("G01X" + std::to_string(i) + ".F200");
   folder.WriteFile("PROG.NC", Program(lines));
-  const PipedRun safe = RunPiped(folder, {"--safe-cuts", "PROG.NC", "20"}, "");
+  const BinaryOutcome safe = RunPiped(folder.path(), {"--safe-cuts", "PROG.NC", "20"}, "");
   EXPECT_EQ(safe.exitStatus, 4);
   EXPECT_TRUE(folder.Exists("NUM_____.2--"));
   EXPECT_EQ(CountCrLfLines(folder.ReadFile("NUM_____.1--")), 19);

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
-#include "screen_texts.h"
+#include "support/binary_run.h"
+#include "support/scratch_folder.h"
+#include "support/screen_rows.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ class CyrillicTerminal : public ::testing::Test {
   bool RunInLocale(const std::string& charmap, TerminalRun& run) {
     const std::string name = "ru_RU." + charmap;
     if (!CompileLocale(locales_.path(), name, "ru_RU", charmap)) return false;
-    run = RunOnTerminal(folder_, {"part.nc", "100"},
+    run = RunOnTerminal(folder_.path(), {"part.nc", "100"},
                         {{"LOCPATH", locales_.path().string()}, {"LC_ALL", name}});
     return true;
   }
@@ -60,8 +62,8 @@ TEST_F(CyrillicTerminal, ThePrintedScreenStaysUtf8) {
   if (!CompileLocale(locales_.path(), "ru_RU.KOI8-R", "ru_RU", "KOI8-R")) {
     GTEST_SKIP() << "localedef cannot compile ru_RU here";
   }
-  const PipedRun run =
-      RunPiped(folder_, {"part.nc", "100"}, "",
+  const BinaryOutcome run =
+      RunPiped(folder_.path(), {"part.nc", "100"}, "",
                {{"LOCPATH", locales_.path().string()}, {"LC_ALL", "ru_RU.KOI8-R"}});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(Lines(run.output).at(11), ClosingRow());
@@ -70,7 +72,7 @@ TEST_F(CyrillicTerminal, ThePrintedScreenStaysUtf8) {
 // A UTF-8 locale and the C locale keep the UTF-8 screen.
 TEST_F(CyrillicTerminal, TheUtf8AndCLocalesKeepUtf8) {
   for (const char* locale : {"C.UTF-8", "C"}) {
-    const TerminalRun run = RunOnTerminal(folder_, {"part.nc", "100"}, {{"LC_ALL", locale}});
+    const TerminalRun run = RunOnTerminal(folder_.path(), {"part.nc", "100"}, {{"LC_ALL", locale}});
     EXPECT_EQ(run.exitStatus, 0) << locale;
     EXPECT_TRUE(Holds(run.bytes, ClosingRow().substr(29))) << locale;
   }

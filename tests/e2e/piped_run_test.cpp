@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
-#include "screen_texts.h"
+#include "support/binary_run.h"
+#include "support/scratch_folder.h"
+#include "support/screen_rows.h"
+#include "support/text_lines.h"
 
 namespace {
-
-constexpr int kScreenRows = 25;
 
 // Five blocks: the first two stay as they are, the rest get N1 to N3.
 constexpr std::string_view kSmallProgram =
@@ -32,18 +32,10 @@ std::string ProgramOfLines(int count) {
 
 // Compares the printed screen with `rows` (row number: its text); every
 // other row must be empty, except those in `unchecked`.
-void ExpectScreen(const std::string& printed, const std::map<int, std::string>& rows,
-                  const std::vector<int>& unchecked = {}) {
-  const std::vector<std::string> lines = Lines(printed);
-  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kScreenRows)) << printed;
-  ASSERT_EQ(printed.back(), '\n');
-  for (int row = 1; row <= kScreenRows; ++row) {
-    if (std::find(unchecked.begin(), unchecked.end(), row) != unchecked.end()) continue;
-    const auto expected = rows.find(row);
-    EXPECT_EQ(lines[row - 1], expected == rows.end() ? "" : expected->second)
-        << "row " << row << " of\n"
-        << printed;
-  }
+void ExpectScreen(const std::string& printed, std::map<int, ExpectedRow> rows,
+                  std::vector<int> unchecked = {}) {
+  EXPECT_EQ(ScreenMismatch(printed, ExpectedScreen{std::move(rows), std::move(unchecked)}), "")
+      << printed;
 }
 
 // Rows 6 and 7, the title and the notice, begin after 12 and 15 blanks at
@@ -66,7 +58,7 @@ int ReportedPlace(const std::string& row, int errorNumber) {
 TEST(PipedRun, SplitsAndPrintsTheClosingScreen) {
   ScratchFolder folder;
   folder.WriteFile("part.nc", kSmallProgram);
-  const PipedRun run = RunPiped(folder, {}, "part.nc\r\n100\r\n");
+  const BinaryOutcome run = RunPiped(folder.path(), {}, "part.nc\r\n100\r\n");
   EXPECT_EQ(run.exitStatus, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   ExpectScreen(run.output, {{12, ClosingRow()}});
@@ -79,7 +71,7 @@ TEST(PipedRun, ArgumentsAreTypedAheadAsTheTwoEntries) {
   // Limit 20 on 40 lines: parts of 19, 19, 19 and 16 lines.
   ScratchFolder folder;
   folder.WriteFile("long.nc", ProgramOfLines(40));
-  const PipedRun run = RunPiped(folder, {"long.nc", "20"}, "");
+  const BinaryOutcome run = RunPiped(folder.path(), {"long.nc", "20"}, "");
   EXPECT_EQ(run.exitStatus, 0) << run.errors;
   ExpectScreen(run.output, {{12, ClosingRow()}});
   const std::pair<const char*, int> parts[] = {
@@ -93,7 +85,7 @@ TEST(PipedRun, ArgumentsAreTypedAheadAsTheTwoEntries) {
 TEST(PipedRun, LineFeedsAloneEndEntriesToo) {
   ScratchFolder folder;
   folder.WriteFile("part.nc", kSmallProgram);
-  const PipedRun run = RunPiped(folder, {}, "part.nc\n100\n");
+  const BinaryOutcome run = RunPiped(folder.path(), {}, "part.nc\n100\n");
   EXPECT_EQ(run.exitStatus, 0) << run.errors;
   EXPECT_EQ(CountCrLfLines(folder.ReadFile("NUM_____.1--")), 5);
 }
@@ -105,19 +97,19 @@ TEST(PipedRun, AScreenThatCannotBePrintedIsSaidOnStandardError) {
   const std::string lost = "ncsplit: cannot write the screen: No space left on device\n";
   ScratchFolder folder;
   folder.WriteFile("part.nc", kSmallProgram);
-  const PipedRun split = RunPiped(folder, {}, "part.nc\n100\n", {}, "/dev/full");
+  const BinaryOutcome split = RunPiped(folder.path(), {}, "part.nc\n100\n", {}, "/dev/full");
   EXPECT_EQ(split.exitStatus, 1);
   EXPECT_EQ(split.errors, lost);
   EXPECT_EQ(CountCrLfLines(folder.ReadFile("NUM_____.1--")), 5);
 
-  const PipedRun failed = RunPiped(folder, {"missing.nc", "10"}, "", {}, "/dev/full");
+  const BinaryOutcome failed = RunPiped(folder.path(), {"missing.nc", "10"}, "", {}, "/dev/full");
   EXPECT_EQ(failed.exitStatus, 53);
   EXPECT_EQ(failed.errors, lost);
 }
 
 TEST(PipedRun, AMissingFileIsReportedOnRow12AndEndsWithItsNumber) {
   ScratchFolder folder;
-  const PipedRun run = RunPiped(folder, {"missing.nc", "10"}, "");
+  const BinaryOutcome run = RunPiped(folder.path(), {"missing.nc", "10"}, "");
   EXPECT_EQ(run.exitStatus, 53) << run.errors;
   ExpectTitleBlock(run.output);
   ExpectScreen(run.output, {{8, EditionRow()}, {10, NameRow("missing.nc")}}, {6, 7, 12});
@@ -127,11 +119,11 @@ TEST(PipedRun, AMissingFileIsReportedOnRow12AndEndsWithItsNumber) {
 
 TEST(PipedRun, AnEmptyNameIsError64AtTheSamePlaceAsAMissingFile) {
   ScratchFolder folder;
-  const PipedRun missing = RunPiped(folder, {}, "missing.nc\r");
+  const BinaryOutcome missing = RunPiped(folder.path(), {}, "missing.nc\r");
   // An Enter alone, and an input that ends before any key: both give an
   // empty name.
   for (const std::string_view keys : {"\r", ""}) {
-    const PipedRun empty = RunPiped(folder, {}, keys);
+    const BinaryOutcome empty = RunPiped(folder.path(), {}, keys);
     EXPECT_EQ(empty.exitStatus, 64) << "keys [" << keys << "]";
     ExpectScreen(empty.output, {{8, EditionRow()}, {10, NameRow("")}}, {6, 7, 12});
     EXPECT_EQ(ReportedPlace(Lines(empty.output).at(11), 64),
@@ -144,7 +136,7 @@ TEST(PipedRun, AnEmptyNameIsError64AtTheSamePlaceAsAMissingFile) {
 TEST(PipedRun, ALimitBeyondANumberIsError6OnRow15) {
   ScratchFolder folder;
   folder.WriteFile("part.nc", kSmallProgram);
-  const PipedRun run = RunPiped(folder, {}, "part.nc\r1E39\r");
+  const BinaryOutcome run = RunPiped(folder.path(), {}, "part.nc\r1E39\r");
   EXPECT_EQ(run.exitStatus, 6) << run.errors;
   ExpectScreen(
       run.output,
@@ -156,13 +148,13 @@ TEST(PipedRun, ALimitBeyondANumberIsError6OnRow15) {
 
 TEST(PipedRun, HelpAndVersionPrintTheirTextsAndTouchNothing) {
   ScratchFolder folder;
-  const PipedRun help = RunPiped(folder, {"--help"}, "");
+  const BinaryOutcome help = RunPiped(folder.path(), {"--help"}, "");
   EXPECT_EQ(help.exitStatus, 0);
   EXPECT_EQ(Lines(help.output).at(0), "Usage: ncsplit [FILE [LIMIT]]");
   EXPECT_NE(help.output.find("Exit status:"), std::string::npos) << help.output;
   EXPECT_EQ(help.errors, "");
 
-  const PipedRun version = RunPiped(folder, {"--version"}, "");
+  const BinaryOutcome version = RunPiped(folder.path(), {"--version"}, "");
   EXPECT_EQ(version.exitStatus, 0);
   EXPECT_TRUE(std::regex_match(version.output, std::regex("ncsplit [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << version.output;
@@ -175,7 +167,7 @@ TEST(PipedRun, AWrongCommandLineEndsWithStatus2BeforeAnything) {
   const std::vector<std::string> wrongLines[] = {
       {"--bogus"}, {"part.nc", "-5"}, {"part.nc", "10", "extra"}, {"\xd0\xb4.nc"}};
   for (const std::vector<std::string>& arguments : wrongLines) {
-    const PipedRun run = RunPiped(folder, arguments, "part.nc\r100\r");
+    const BinaryOutcome run = RunPiped(folder.path(), arguments, "part.nc\r100\r");
     EXPECT_EQ(run.exitStatus, 2) << arguments.front();
     EXPECT_EQ(run.output, "") << arguments.front();
     EXPECT_NE(run.errors.find("Usage: ncsplit [FILE [LIMIT]]"), std::string::npos) << run.errors;
@@ -187,13 +179,13 @@ TEST(PipedRun, Variable87DeclaresTheCoprocessorAbsentOrPresent) {
   ScratchFolder folder;
   folder.WriteFile("part.nc", kSmallProgram);
   for (const char* absent : {"F", "false"}) {
-    const PipedRun run = RunPiped(folder, {"part.nc", "100"}, "", {{"87", absent}});
+    const BinaryOutcome run = RunPiped(folder.path(), {"part.nc", "100"}, "", {{"87", absent}});
     EXPECT_EQ(run.exitStatus, 1) << "87=" << absent;
     // Written at the cursor without a line end, nothing else touched.
     ExpectScreen(run.output, {{1, "Missing numeric co-processor"}});
     EXPECT_EQ(folder.FileNames(), std::vector<std::string>{"part.nc"}) << "87=" << absent;
   }
-  const PipedRun present = RunPiped(folder, {"part.nc", "100"}, "", {{"87", "T"}});
+  const BinaryOutcome present = RunPiped(folder.path(), {"part.nc", "100"}, "", {{"87", "T"}});
   EXPECT_EQ(present.exitStatus, 0);
   EXPECT_TRUE(folder.Exists("NUM_____.1--"));
 }

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
-#include "screen_texts.h"
-#include "tmux_session.h"
+#include "support/binary_run.h"
+#include "support/scratch_folder.h"
+#include "support/screen_rows.h"
+#include "support/text_lines.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -46,16 +48,11 @@ class TerminalRun : public ::testing::Test {
   }
 
   // Every row empty but those given.
-  void ExpectRows(const std::map<int, std::string>& rows, const std::vector<int>& unchecked = {}) {
-    const std::vector<std::string> screen = session_->Screen();
-    ASSERT_EQ(screen.size(), 25u) << session_->ScreenText();
-    for (int row = 1; row <= 25; ++row) {
-      if (std::find(unchecked.begin(), unchecked.end(), row) != unchecked.end()) continue;
-      const auto expected = rows.find(row);
-      EXPECT_EQ(screen[row - 1], expected == rows.end() ? "" : expected->second)
-          << "row " << row << " of\n"
-          << session_->ScreenText();
-    }
+  void ExpectRows(std::map<int, ExpectedRow> rows, std::vector<int> unchecked = {}) {
+    EXPECT_EQ(ScreenMismatch(session_->Screen(),
+                             ExpectedScreen{std::move(rows), std::move(unchecked)}),
+              "")
+        << session_->ScreenText();
   }
 
   void ExpectModesGivenBack() {

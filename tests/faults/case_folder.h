@@ -9,10 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 class CaseFolder {
  public:
-  CaseFolder();
-  ~CaseFolder();  // removes both folders and everything in them
+  CaseFolder();  // both folders go with everything in them when it goes
   CaseFolder(const CaseFolder&) = delete;
   CaseFolder& operator=(const CaseFolder&) = delete;
 
@@ -29,7 +30,7 @@ class CaseFolder {
   std::vector<std::string> Outside() const;
 
  private:
-  std::filesystem::path base_;
+  ScratchFolder base_;
   std::filesystem::path work_;
 };
 
@@ -37,7 +38,3 @@ class CaseFolder {
 inline const std::string kDirectoryEntry = "directory";
 inline const std::string kFifoEntry = "fifo";
 std::string SymlinkEntry(const std::string& target);
-
-// Empty when the two are equal; otherwise where they first differ, briefly
-// (the files can be tens of megabytes).
-std::string BytesMismatch(const std::string& actual, const std::string& expected);

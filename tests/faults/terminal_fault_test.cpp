@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
 #include "file_watch.h"
 #include "program_parts.h"
-#include "screen_texts.h"
-#include "tmux_session.h"
+#include "support/scratch_folder.h"
+#include "support/screen_rows.h"
+#include "support/tmux_session.h"
 
 namespace {
 

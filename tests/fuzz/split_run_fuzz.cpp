@@ -4,7 +4,9 @@
 // without an LF in its first 64 bytes is all input, typed with an empty
 // limit. Only the characters 32 to 126 of the limit are typed (the others
 // cannot be). The run works in a scratch folder on a ScreenConsole whose
-// keys are the input's name, the limit and their Enters.
+// keys are the input's name, the limit and their Enters. Inputs of an odd
+// length are run with the tracking of every line as it comes, the others
+// with the tracking left for later.
 //
 // Invariants:
 // - the run returns, or stops with one of the ends the input can cause
@@ -18,6 +20,8 @@
 // - the input is unchanged and nothing but it and the parts is in the folder;
 // - every file is closed when the run returns, and after CloseAll when it
 //   stops; a normal end shows the closing text.
+#include <dirent.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -27,14 +31,14 @@
 #include <string_view>
 #include <vector>
 
-#include "console/run_time_error.h"
 #include "console/screen_console.h"
 #include "console/screen_model.h"
-#include "console/stop_request.h"
 #include "console/string_key_source.h"
-#include "scratch_folder.h"
+#include "run_control/run_time_error.h"
+#include "run_control/stop_request.h"
 #include "split/run_split.h"
 #include "split_run_model.h"
+#include "support/scratch_folder.h"
 #include "textfile/file_table.h"
 
 namespace {
@@ -75,6 +79,18 @@ Case CaseFromData(std::string_view data) {
   std::abort();
 }
 
+// The number of file descriptors the process holds open.
+int OpenDescriptorCount() {
+  DIR* folder = opendir("/proc/self/fd");
+  if (folder == nullptr) std::abort();
+  int count = 0;
+  while (const dirent* entry = readdir(folder)) {
+    if (entry->d_name[0] != '.') ++count;
+  }
+  closedir(folder);
+  return count - 1;  // the descriptor of the listing itself
+}
+
 std::vector<Text> InputLines(const Case& fuzzCase) {
   std::vector<Text> lines;
   FileTable files;
@@ -83,7 +99,7 @@ std::vector<Text> InputLines(const Case& fuzzCase) {
     if (lines.size() > fuzzCase.input.size()) Fail(fuzzCase, "reading the input does not advance");
     files.ReadTextLine(1, lines.emplace_back(), kPlace);
   }
-  files.CloseAll();
+  if (files.CloseAll()) Fail(fuzzCase, "closing the input failed");
   return lines;
 }
 
@@ -116,22 +132,24 @@ void CheckFolder(const Case& fuzzCase, const ExpectedRun& expected) {
   std::vector<std::string> names = {"IN"};
   for (int part = 1; part <= static_cast<int>(expected.parts.size()); ++part) names.push_back(PartName(part));
   std::sort(names.begin(), names.end());
-  if (ScratchFolder::Names() != names) {
+  const std::vector<std::string> found = FileNamesIn(".");
+  if (found != names) {
     std::string listed;
-    for (const std::string& name : ScratchFolder::Names()) listed += name + " ";
+    for (const std::string& name : found) listed += name + " ";
     Fail(fuzzCase, "the folder holds other files than the input and the parts", "found: " + listed);
   }
-  std::string bytes;
-  if (!ScratchFolder::ReadFile("IN", bytes) || bytes != fuzzCase.input) Fail(fuzzCase, "the input was changed");
+  if (ReadFileBytes("IN") != fuzzCase.input) Fail(fuzzCase, "the input was changed");
   for (int part = 1; part <= static_cast<int>(expected.parts.size()); ++part) {
-    if (!ScratchFolder::ReadFile(PartName(part), bytes)) Fail(fuzzCase, "a part cannot be read back");
-    ComparePart(fuzzCase, part, bytes, expected.parts[static_cast<std::size_t>(part) - 1]);
+    ComparePart(fuzzCase, part, ReadFileBytes(PartName(part)),
+                expected.parts[static_cast<std::size_t>(part) - 1]);
   }
 }
 
 void RunCase(const Case& fuzzCase) {
-  ScratchFolder folder;
-  ScratchFolder::WriteFile("IN", fuzzCase.input);
+  const ScratchFolder& folder = ProcessScratchFolder();
+  folder.Empty();
+  const CurrentFolder inFolder(folder.path());
+  WriteFileBytes("IN", fuzzCase.input);
   const ExpectedRun expected = ModelSplitRun(InputLines(fuzzCase), fuzzCase.typedLimit);
 
   stop_request::ClearStopRequests();
@@ -144,7 +162,11 @@ void RunCase(const Case& fuzzCase) {
   {
     FileTable files;
     try {
-      RunSplit(console, files);
+      // Both ways of tracking must give the parts of the model; the input's
+      // length picks one, so that each meets every kind of input.
+      RunSplitTracking(console, files,
+                       fuzzCase.input.size() % 2 == 0 ? TrackingMode::kLeftForLater
+                                                      : TrackingMode::kEveryLine);
       if (OpenDescriptorCount() != descriptorsBefore) Fail(fuzzCase, "files left open after a normal end");
     } catch (const RunTimeError& failure) {
       end = ExpectedRun::End::kRunTimeError;
@@ -156,7 +178,7 @@ void RunCase(const Case& fuzzCase) {
       Fail(fuzzCase, "the run threw something other than its own ends", other.what());
     }
     if (end != ExpectedRun::End::kNormal) {
-      files.CloseAll();  // as the frame does
+      static_cast<void>(files.CloseAll());  // as the frame does
       if (OpenDescriptorCount() != descriptorsBefore) Fail(fuzzCase, "files left open after CloseAll");
     }
   }

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <string>
 
-#include "console/run_time_error.h"
 #include "numtext/number_conversions.h"
 #include "numtext/number_to_text.h"
 #include "numtext/text_to_number.h"
+#include "run_control/run_time_error.h"
 #include "split/next_part.h"
 
 namespace {

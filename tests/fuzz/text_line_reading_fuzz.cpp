@@ -10,8 +10,9 @@
 //   of exactly 255 bytes before its CR may take that CR or leave it for an
 //   empty line; both readings are followed;
 // - a line never ends at a CR that the rules collect (one right after an
-//   LF), never holds a CR that would have ended it, and is empty only before
-//   a CR; after a 255-byte piece that ends in LF, a CR may go on the line;
+//   LF of the line), never holds a CR that would have ended it, and is empty
+//   only before a CR; each 255-byte piece is read as a line of its own, so
+//   a CR right after a piece that ends in LF ends an empty line;
 // - AtEndOfFile answers true exactly when the rebuilt file is complete, and
 //   a read after that is error 62;
 // - the same file open under a second number at the same time, read with
@@ -29,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 #include "textfile/file_system.h"
 #include "textfile/file_table.h"
 #include "textfile/input_file.h"
@@ -71,7 +72,9 @@ std::set<std::size_t> NextStarts(std::string_view data, std::size_t start, std::
   }
   if (line.size() == kMaxLine) {
     next.insert(end);  // cut after 255 bytes; the rest follows
-    if (data[end] == kCr) next.insert(afterLineEnd(end));
+    // A CR that would end the line may go with the piece; one after an LF
+    // is left for the next read, which ends an empty line there.
+    if (data[end] == kCr && line.back() != kLf) next.insert(afterLineEnd(end));
     return next;
   }
   const bool crIsLineEnd = data[end] == kCr && (line.empty() || line.back() != kLf);
@@ -79,14 +82,13 @@ std::set<std::size_t> NextStarts(std::string_view data, std::size_t start, std::
   return next;
 }
 
-// A CR inside a line is one the rules collect: right after an LF. At the
-// start of a line that LF may end the 255-byte piece before it, when the
-// pieces are read as the whole line would be.
-bool CrsAreCollectable(std::string_view line, std::string_view previous) {
+// A CR inside a line is one the rules collect: right after an LF of the
+// same line. A line, a piece of a longer one too, starts with nothing
+// collected, so a CR is never its first byte.
+bool CrsAreCollectable(std::string_view line) {
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (line[i] != kCr) continue;
-    const bool afterLf = i > 0 ? line[i - 1] == kLf : previous.size() == kMaxLine && previous.back() == kLf;
-    if (!afterLf) return false;
+    if (i == 0 || line[i - 1] != kLf) return false;
   }
   return true;
 }
@@ -113,10 +115,10 @@ void CheckSmallBlocks(std::string_view file, const std::vector<std::string>& lin
     SmallBlockInput viewed(blockSize);
     std::size_t lineIndex = 0;
     while (!viewed.input.AtEnd(kPlace)) {
-      const std::string_view view = viewed.input.NextLine(kPlace);
+      const LineView view = viewed.input.NextLine(kPlace);
       const std::string withSlack(view.data(), view.size() + kLineViewSlack);  // read by ASan
       if (lineIndex >= lines.size() || withSlack.substr(0, view.size()) != lines[lineIndex]) {
-        Fail(file, lineIndex, view, "a view read with small blocks differs");
+        Fail(file, lineIndex, view.Bytes(), "a view read with small blocks differs");
       }
       ++lineIndex;
     }
@@ -141,15 +143,13 @@ void CheckReading(std::string_view file) {
   std::set<std::size_t> starts = {0};
   std::size_t lineIndex = 0;
   Text line;
-  Text previous;
   std::vector<std::string> lines;
   while (!AtEnd(files, file, lineIndex)) {
     if (lineIndex > data.size()) Fail(file, lineIndex, "", "more lines than bytes: reading does not advance");
-    previous = line;
     files.ReadTextLine(kInput, line, kPlace);
     lines.push_back(line);
     if (line.size() > kMaxLine) Fail(file, lineIndex, line, "a line longer than 255 bytes");
-    if (!CrsAreCollectable(line, previous)) Fail(file, lineIndex, line, "a line holds a CR that ends a line");
+    if (!CrsAreCollectable(line)) Fail(file, lineIndex, line, "a line holds a CR that ends a line");
     std::set<std::size_t> next;
     for (const std::size_t start : starts) next.merge(NextStarts(data, start, line));
     if (next.empty()) Fail(file, lineIndex, line, "the line is not the file's next bytes under the line-end rules");
@@ -158,7 +158,7 @@ void CheckReading(std::string_view file) {
     if (next.empty()) Fail(file, lineIndex, line, "AtEndOfFile disagrees with what is left of the file");
     starts = std::move(next);
     if (files.AtEndOfFile(kViewedInput, kPlace)) Fail(file, lineIndex, line, "the viewed reading ends early");
-    if (files.ReadTextLineView(kViewedInput, kPlace) != line) Fail(file, lineIndex, line, "ReadTextLineView differs");
+    if (files.ReadTextLineView(kViewedInput, kPlace).Bytes() != line) Fail(file, lineIndex, line, "ReadTextLineView differs");
     ++lineIndex;
   }
   if (!files.AtEndOfFile(kViewedInput, kPlace)) Fail(file, lineIndex, "", "the viewed reading goes on further");
@@ -171,7 +171,7 @@ void CheckReading(std::string_view file) {
     files.ReadTextLine(kInput, line, kPlace);
   } catch (const RunTimeError& failure) {
     if (failure.errorNumber() != error::kInputPastEnd) Fail(file, lineIndex, line, "a read at the end is not error 62");
-    files.CloseAll();
+    if (files.CloseAll()) Fail(file, lineIndex, "", "closing the inputs failed");
     return;
   }
   Fail(file, lineIndex, line, "a read at the end delivered a line");
@@ -181,8 +181,10 @@ void CheckReading(std::string_view file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(bytes), size);
-  ScratchFolder folder;
-  ScratchFolder::WriteFile("IN", file);
+  const ScratchFolder& folder = ProcessScratchFolder();
+  folder.Empty();
+  const CurrentFolder inFolder(folder.path());
+  WriteFileBytes("IN", file);
   try {
     CheckReading(file);
   } catch (const RunTimeError& failure) {

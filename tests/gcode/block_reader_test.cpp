@@ -74,8 +74,8 @@ TEST(BlockReaderTest, FastReadingGivesTheSameBlockAsByteByByte) {
     gcode::Block inPlace;
     gcode::Block reference;
     gcode::ReadBlock(line, fast);
-    std::string roomy = line + std::string(63, 'X');  // read past, never taken
-    gcode::ReadBlockReadingPast(std::string_view(roomy).substr(0, line.size()), inPlace);
+    std::string roomy = line + std::string(kLineViewSlack, 'X');  // read past, never taken
+    gcode::ReadBlockReadingPast(LineView(std::string_view(roomy).substr(0, line.size())), inPlace);
     gcode::ReadBlockByteByByte(line, reference);
     ASSERT_EQ(WordsOf(inPlace), WordsOf(reference)) << line;
     ASSERT_EQ(WordsOf(fast), WordsOf(reference)) << line;

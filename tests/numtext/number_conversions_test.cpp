@@ -5,20 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <sstream>
 #include <string>
 
 #include "numtext/text_to_number.h"
+#include "support/hex.h"
 
 namespace {
 
 constexpr FailPlace kPlace{4711};
-
-std::string Hex(Extended x) {
-  std::ostringstream out;
-  out << std::hexfloat << x;
-  return out.str();
-}
 
 template <typename Convert>
 void ExpectOverflowAtPlace(Convert convert, Extended x) {

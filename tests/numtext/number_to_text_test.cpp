@@ -6,20 +6,14 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <sstream>
 #include <string>
 
 #include "numtext/text_to_number.h"
+#include "support/hex.h"
 
 namespace {
 
 constexpr FailPlace kPlace{1234};
-
-std::string Hex(Extended x) {
-  std::ostringstream out;
-  out << std::hexfloat << x;
-  return out.str();
-}
 
 struct Row {
   Extended value;

@@ -5,15 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <sstream>
+#include <string>
+
+#include "support/hex.h"
 
 namespace {
-
-std::string Hex(Extended x) {
-  std::ostringstream out;
-  out << std::hexfloat << x;
-  return out.str();
-}
 
 TEST(PowerOfTen, ZeroToEighteenAreExact) {
   const std::uint64_t expected[] = {1ULL,

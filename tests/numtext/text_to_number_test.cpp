@@ -6,20 +6,14 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "numtext/number_conversions.h"
 #include "numtext/number_to_text.h"
+#include "support/hex.h"
 
 namespace {
-
-std::string Hex(Extended x) {
-  std::ostringstream out;
-  out << std::hexfloat << x;
-  return out.str();
-}
 
 // Where a text breaks a limit the number of characters taken is left open;
 // no caller reads a second field after it.

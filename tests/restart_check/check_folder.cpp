@@ -1,39 +1,13 @@
 #include "check_folder.h"
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <random>
-
 #include "restart_check/run_check.h"
 #include "textfile/file_system.h"
 
-CheckFolder::CheckFolder() : previous_(std::filesystem::current_path()) {
-  std::random_device random;
-  root_ = std::filesystem::temp_directory_path() /
-          ("ncsplit-check-" + std::to_string(random()) + "-" + std::to_string(random()));
-  std::filesystem::create_directories(root_);
-  std::filesystem::current_path(root_);
-}
-
-CheckFolder::~CheckFolder() {
-  std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
-  std::filesystem::remove_all(root_, ignored);
-}
-
-void CheckFolder::WriteFile(std::string_view name, std::string_view bytes) const {
-  std::ofstream(root_ / name, std::ios::binary).write(bytes.data(), bytes.size());
-}
-
 std::vector<std::pair<std::string, std::string>> CheckFolder::Files() const {
   std::vector<std::pair<std::string, std::string>> files;
-  for (const auto& entry : std::filesystem::directory_iterator(root_)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    files.emplace_back(entry.path().filename().string(),
-                       std::string(std::istreambuf_iterator<char>(in), {}));
+  for (const std::string& name : folder_.FileNames()) {
+    files.emplace_back(name, folder_.ReadFile(name));
   }
-  std::sort(files.begin(), files.end());
   return files;
 }
 

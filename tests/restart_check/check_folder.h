@@ -2,28 +2,27 @@
 // a split are named in the current folder), and the check run inside it.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "restart_check/check_report.h"
 #include "restart_check/restart_walk.h"
+#include "support/scratch_folder.h"
 
 class CheckFolder {
  public:
-  CheckFolder();
-  ~CheckFolder();
-  CheckFolder(const CheckFolder&) = delete;
-  CheckFolder& operator=(const CheckFolder&) = delete;
+  CheckFolder() : current_(folder_.path()) {}
 
-  void WriteFile(std::string_view name, std::string_view bytes) const;
+  void WriteFile(std::string_view name, std::string_view bytes) const {
+    folder_.WriteFile(name, bytes);
+  }
   // The names of the files in the folder with their bytes, sorted by name.
   std::vector<std::pair<std::string, std::string>> Files() const;
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path root_;
+  ScratchFolder folder_;
+  CurrentFolder current_;
 };
 
 // The program of `lines`, each ended by CR LF.

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "console/release.h"
 #include "split/fail_places.h"
-#include "split/release.h"
 #include "split_test_support.h"
 
 namespace {

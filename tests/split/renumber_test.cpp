@@ -17,7 +17,7 @@ struct RenumberRow {
 
 // The bytes the output line puts into the part: its N word, then the rest.
 std::string Written(const OutputLine& line) {
-  std::string bytes(line.numberWord.View());
+  std::string bytes(line.numberWord);
   bytes.append(line.rest);
   return bytes;
 }
@@ -51,7 +51,8 @@ TEST(RenumberBlock, StripsTheFirstByteAndItsDigitsWhenTheLineHoldsAnN) {
   };
   for (const RenumberRow& row : rows) {
     SplitState state = StateWith(row.currentLine, 12, 2);
-    RenumberBlock(state);
+    NumberWords words;
+    RenumberBlock(state, words);
     EXPECT_EQ(state.blockRest, row.blockRest) << "line \"" << row.currentLine << '"';
     EXPECT_EQ(Written(state.outputLine), row.outputLine) << "line \"" << row.currentLine << '"';
     EXPECT_EQ(state.currentLine, row.currentLine);
@@ -66,7 +67,8 @@ TEST(RenumberBlock, NumberTextHasNoLeadingBlank) {
   } rows[] = {{8, "N8X1."}, {100, "N100X1."}, {1, "N1X1."}, {9999999, "N9999999X1."}};
   for (const auto& row : rows) {
     SplitState state = StateWith("N5X1.", row.blockNumber, 100);
-    RenumberBlock(state);
+    NumberWords words;
+    RenumberBlock(state, words);
     EXPECT_EQ(Written(state.outputLine), row.outputLine) << "block number " << row.blockNumber;
   }
 }
@@ -86,7 +88,8 @@ TEST(RenumberBlock, FirstTwoLinesOfTheRunStayUnchanged) {
   };
   for (const auto& row : rows) {
     SplitState state = StateWith(row.line, row.blockNumber, row.linesCopied);
-    RenumberBlock(state);
+    NumberWords words;
+    RenumberBlock(state, words);
     EXPECT_EQ(Written(state.outputLine), row.line) << "lines copied " << row.linesCopied;
     EXPECT_EQ(state.blockRest, row.blockRest) << "line \"" << row.line << '"';
   }
@@ -128,11 +131,12 @@ TEST(RenumberBlock, NumberWordFollowsTheBlockNumberFromLineToLine) {
       {13, "N13X1."},
   };
   SplitState state;
+  NumberWords words;
   state.linesCopied = 2;
   state.currentLine = "N5X1.";
   for (const auto& step : steps) {
     state.blockNumber = step.blockNumber;
-    RenumberBlock(state);
+    RenumberBlock(state, words);
     EXPECT_EQ(Written(state.outputLine), step.written) << "block number " << step.blockNumber;
   }
 }
@@ -141,12 +145,13 @@ TEST(RenumberBlock, NumberWordFollowsTheBlockNumberFromLineToLine) {
 // restarting at 8: every word is the number's text after its sign position.
 TEST(RenumberBlock, NumberWordOfEveryCountedLineIsItsNumberText) {
   SplitState state;
+  NumberWords words;
   state.linesCopied = 2;
   state.currentLine = "G01";
   for (int part = 0; part < 3; ++part) {
     for (Number number = 8; number <= 120000; ++number) {
       state.blockNumber = number;
-      RenumberBlock(state);
+      RenumberBlock(state, words);
       std::string expected("N");
       expected.append(NumberToText(number, FailPlace{1}), 1).append("G01");
       if (Written(state.outputLine) != expected) {
@@ -158,7 +163,8 @@ TEST(RenumberBlock, NumberWordOfEveryCountedLineIsItsNumberText) {
 
 TEST(RenumberBlock, TheThirdLineIsRenumbered) {
   SplitState state = StateWith("N30X1.", 1, 2);
-  RenumberBlock(state);
+  NumberWords words;
+  RenumberBlock(state, words);
   EXPECT_EQ(Written(state.outputLine), "N1X1.");
 }
 

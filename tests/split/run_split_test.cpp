@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -162,25 +163,27 @@ const SplitCase kCases[] = {
 class RunSplitTest : public SplitFolderTest {};
 
 TEST_F(RunSplitTest, WritesThePartsOfEveryLimit) {
-  for (const SplitCase& splitCase : kCases) {
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-      std::filesystem::remove(entry.path());
-    }
-    WriteFileBytes("PROG.NC", CrLfLines(splitCase.input));
-    const RunOutcome outcome = RunWithEntries("PROG.NC", splitCase.limit);
-    EXPECT_FALSE(outcome.errorNumber.has_value())
-        << splitCase.what << ": error " << outcome.errorNumber.value_or(0) << " at "
-        << outcome.failPosition;
-    EXPECT_FALSE(outcome.haltStatus.has_value()) << splitCase.what;
+  for (const NamedTrackingMode& tracking : kTrackingModes) {
+    for (const SplitCase& splitCase : kCases) {
+      for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        std::filesystem::remove(entry.path());
+      }
+      const std::string what = std::string(splitCase.what) + ", " + tracking.name;
+      WriteFileBytes("PROG.NC", CrLfLines(splitCase.input));
+      const RunOutcome outcome = RunWithEntries("PROG.NC", splitCase.limit, nullptr, tracking.mode);
+      EXPECT_FALSE(outcome.errorNumber.has_value())
+          << what << ": error " << outcome.errorNumber.value_or(0) << " at "
+          << outcome.failPosition;
+      EXPECT_FALSE(outcome.haltStatus.has_value()) << what;
 
-    std::set<std::string> expectedFiles = {"PROG.NC"};
-    for (const PartFile& part : splitCase.parts) {
-      expectedFiles.insert(part.name);
-      EXPECT_EQ(ReadFileBytes(part.name), CrLfLines(part.lines))
-          << splitCase.what << ": " << part.name;
+      std::set<std::string> expectedFiles = {"PROG.NC"};
+      for (const PartFile& part : splitCase.parts) {
+        expectedFiles.insert(part.name);
+        EXPECT_EQ(ReadFileBytes(part.name), CrLfLines(part.lines)) << what << ": " << part.name;
+      }
+      EXPECT_EQ(FolderFiles(), expectedFiles) << what;
+      EXPECT_EQ(ReadFileBytes("PROG.NC"), CrLfLines(splitCase.input)) << what;
     }
-    EXPECT_EQ(FolderFiles(), expectedFiles) << splitCase.what;
-    EXPECT_EQ(ReadFileBytes("PROG.NC"), CrLfLines(splitCase.input)) << splitCase.what;
   }
 }
 
@@ -208,44 +211,68 @@ TEST_F(RunSplitTest, ReadsInputLineEndsAsTheFileLayerDefinesThem) {
   EXPECT_EQ(ReadFileBytes("NUM_____.1--"), CrLfLines({"%1", "G90", "N1X1.", "N2Y2."}));
 }
 
-TEST_F(RunSplitTest, MissingInputStopsWithError53BeforeAnyPartExists) {
-  const RunOutcome outcome = RunWithEntries("NOFILE.NC", "20");
-  ASSERT_TRUE(outcome.errorNumber.has_value());
-  EXPECT_EQ(*outcome.errorNumber, 53);
-  EXPECT_EQ(outcome.failPosition, fail_place::kPreScanOpen.value);
-  EXPECT_EQ(FolderFiles(), std::set<std::string>{});
-}
-
-TEST_F(RunSplitTest, LimitBeyondANumberStopsWithError6BeforeAnyPartExists) {
-  WriteFileBytes("PROG.NC", CrLfLines(kFiveLines));
-  const RunOutcome outcome = RunWithEntries("PROG.NC", "1E39");
-  ASSERT_TRUE(outcome.errorNumber.has_value());
-  EXPECT_EQ(*outcome.errorNumber, 6);
-  EXPECT_EQ(outcome.failPosition, fail_place::kLimitStore.value);
-  EXPECT_EQ(FolderFiles(), std::set<std::string>{"PROG.NC"});
-}
-
-TEST_F(RunSplitTest, InputThatIsTheFirstPartIsNeverEmptied) {
+// A run that stops at a failing step: the error and its place, and exactly
+// what the folder holds afterwards. An input is never emptied, and a part
+// closed before the stop is complete.
+TEST_F(RunSplitTest, StopsWithTheErrorOfTheFailingStep) {
+  using Files = std::map<std::string, std::string>;
   const std::string input = CrLfLines(kFiveLines);
-  WriteFileBytes("NUM_____.1--", input);
-  const RunOutcome outcome = RunWithEntries("NUM_____.1--", "20");
-  ASSERT_TRUE(outcome.errorNumber.has_value());
-  EXPECT_EQ(*outcome.errorNumber, 55);
-  EXPECT_EQ(outcome.failPosition, fail_place::kFirstPartOpen.value);
-  EXPECT_EQ(ReadFileBytes("NUM_____.1--"), input);
-}
-
-TEST_F(RunSplitTest, InputThatIsALaterPartIsNeverEmptied) {
-  const std::string input = CrLfLines(kFiveLines);
-  WriteFileBytes("NUM_____.2--", input);
-  const RunOutcome outcome = RunWithEntries("NUM_____.2--", "8");
-  ASSERT_TRUE(outcome.errorNumber.has_value());
-  EXPECT_EQ(*outcome.errorNumber, 55);
-  EXPECT_EQ(outcome.failPosition, fail_place::kPartOpen.value);
-  EXPECT_EQ(ReadFileBytes("NUM_____.2--"), input);
-  // The part closed before the stop is complete.
-  EXPECT_EQ(ReadFileBytes("NUM_____.1--"),
-            CrLfLines({"%7", "G90", "N1T1M6", "N2S500M3", "N3X1.Y2.Z3.", "N4G00Z50.", "N5M02"}));
+  const std::string firstPartByEight =
+      CrLfLines({"%7", "G90", "N1T1M6", "N2S500M3", "N3X1.Y2.Z3.", "N4G00Z50.", "N5M02"});
+  const struct {
+    const char* what;
+    Files before;  // the folder's files before the run
+    std::string name;
+    std::string limit;
+    int errorNumber;
+    FailPlace place;
+    Files after;  // the folder's files afterwards, exactly
+  } rows[] = {
+      {.what = "a missing input stops with error 53 before any part exists",
+       .before = {},
+       .name = "NOFILE.NC",
+       .limit = "20",
+       .errorNumber = 53,
+       .place = fail_place::kPreScanOpen,
+       .after = {}},
+      {.what = "a limit beyond a Number stops with error 6 before any part exists",
+       .before = {{"PROG.NC", input}},
+       .name = "PROG.NC",
+       .limit = "1E39",
+       .errorNumber = 6,
+       .place = fail_place::kLimitStore,
+       .after = {{"PROG.NC", input}}},
+      {.what = "an input that is the first part is never emptied",
+       .before = {{"NUM_____.1--", input}},
+       .name = "NUM_____.1--",
+       .limit = "20",
+       .errorNumber = 55,
+       .place = fail_place::kFirstPartOpen,
+       .after = {{"NUM_____.1--", input}}},
+      {.what = "an input that is a later part is never emptied",
+       .before = {{"NUM_____.2--", input}},
+       .name = "NUM_____.2--",
+       .limit = "8",
+       .errorNumber = 55,
+       .place = fail_place::kPartOpen,
+       .after = {{"NUM_____.1--", firstPartByEight}, {"NUM_____.2--", input}}},
+  };
+  for (const auto& row : rows) {
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      std::filesystem::remove(entry.path());
+    }
+    for (const auto& [name, bytes] : row.before) WriteFileBytes(name, bytes);
+    const RunOutcome outcome = RunWithEntries(row.name, row.limit);
+    ASSERT_TRUE(outcome.errorNumber.has_value()) << row.what;
+    EXPECT_EQ(*outcome.errorNumber, row.errorNumber) << row.what;
+    EXPECT_EQ(outcome.failPosition, row.place.value) << row.what;
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : row.after) {
+      names.insert(name);
+      EXPECT_EQ(ReadFileBytes(name), bytes) << row.what << ": " << name;
+    }
+    EXPECT_EQ(FolderFiles(), names) << row.what;
+  }
 }
 
 // The header of part 2 takes its axis values and program number from the
@@ -276,29 +303,33 @@ TEST_F(RunSplitTest, HeaderTakesTheValuesOfLinesReadBlocksBefore) {
        "N5G00X4.Y5.",
        {"N6G01Z23F200", "N7Z3.F100"}},
   };
-  for (const auto& row : rows) {
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-      std::filesystem::remove(entry.path());
-    }
-    Lines input = {"%1", "G90", "N10G17", "N20T1M6", "N30S900M3"};
-    input.insert(input.end(), row.lastSetters.begin(), row.lastSetters.end());
-    // Lines that set nothing, with the part change after them: more than two
-    // blocks of them, long enough that the lines the run may leave for later
-    // fill more than a block.
-    const std::string comment(65536 / kMaxUntrackedLines + 8, 'D');
-    for (int k = 0; k < 12000; ++k) input.push_back("N" + std::to_string(k) + "G04(" + comment + ")");
-    WriteFileBytes("PROG.NC", CrLfLines(input));
+  for (const NamedTrackingMode& tracking : kTrackingModes) {
+    for (const auto& row : rows) {
+      for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        std::filesystem::remove(entry.path());
+      }
+      const std::string what = std::string(row.what) + ", " + tracking.name;
+      Lines input = {"%1", "G90", "N10G17", "N20T1M6", "N30S900M3"};
+      input.insert(input.end(), row.lastSetters.begin(), row.lastSetters.end());
+      // Lines that set nothing, with the part change after them: more than two
+      // blocks of them, long enough that the lines the run may leave for later
+      // fill more than a block.
+      const std::string comment(65536 / kMaxUntrackedLines + 8, 'D');
+      for (int k = 0; k < 12000; ++k)
+        input.push_back("N" + std::to_string(k) + "G04(" + comment + ")");
+      WriteFileBytes("PROG.NC", CrLfLines(input));
 
-    const RunOutcome outcome = RunWithEntries("PROG.NC", "12005");
-    ASSERT_FALSE(outcome.errorNumber.has_value()) << row.what;
-    const std::string part2 = ReadFileBytes("NUM_____.2--");
-    EXPECT_EQ(part2.substr(0, CrLfLines({"START", row.programLine}).size()),
-              CrLfLines({"START", row.programLine}))
-        << row.what;
-    const std::string plane =
-        CrLfLines({"N4G00X0.Y0.", row.planeLine, row.zLines[0], row.zLines[1]});
-    EXPECT_NE(part2.find(plane), std::string::npos) << row.what << ": part 2 begins\n"
-                                                    << part2.substr(0, 200);
+      const RunOutcome outcome = RunWithEntries("PROG.NC", "12005", nullptr, tracking.mode);
+      ASSERT_FALSE(outcome.errorNumber.has_value()) << what;
+      const std::string part2 = ReadFileBytes("NUM_____.2--");
+      EXPECT_EQ(part2.substr(0, CrLfLines({"START", row.programLine}).size()),
+                CrLfLines({"START", row.programLine}))
+          << what;
+      const std::string plane =
+          CrLfLines({"N4G00X0.Y0.", row.planeLine, row.zLines[0], row.zLines[1]});
+      EXPECT_NE(part2.find(plane), std::string::npos) << what << ": part 2 begins\n"
+                                                      << part2.substr(0, 200);
+    }
   }
 }
 

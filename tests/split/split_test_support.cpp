@@ -1,57 +1,23 @@
 #include "split_test_support.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
 #include "console/cp866.h"
-#include "console/run_time_error.h"
-#include "console/stop_request.h"
+#include "run_control/run_time_error.h"
+#include "run_control/stop_request.h"
 #include "split/run_split.h"
 
 void SplitFolderTest::SetUp() {
   stop_request::ClearStopRequests();
-  previousFolder_ = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "split-test-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  folder_ = pattern;
-  std::filesystem::current_path(folder_);
+  folder_.emplace();
+  current_.emplace(folder_->path());
 }
 
 void SplitFolderTest::TearDown() {
-  std::filesystem::current_path(previousFolder_);
-  std::filesystem::remove_all(folder_);
+  current_.reset();
+  folder_.reset();
 }
 
-void WriteFileBytes(const std::string& name, std::string_view bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << name;
-}
-
-std::string ReadFileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name << " cannot be read";
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool FileExists(const std::string& name) { return std::filesystem::exists(name); }
-
-std::string CrLfLines(std::initializer_list<std::string_view> lines) {
-  std::string bytes;
-  for (const std::string_view line : lines) bytes.append(line).append("\r\n");
-  return bytes;
-}
-
-std::string CrLfLines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes.append(line).append("\r\n");
-  return bytes;
-}
-
-RunOutcome RunWithEntries(std::string_view name, std::string_view limit, ScreenView* view) {
+RunOutcome RunWithEntries(std::string_view name, std::string_view limit, ScreenView* view,
+                          TrackingMode tracking) {
   ScreenModel screen(80);
   StringKeySource keys(std::string(name) + "\r" + std::string(limit) + "\r");
   ScreenConsole console(screen, keys, view);
@@ -59,14 +25,14 @@ RunOutcome RunWithEntries(std::string_view name, std::string_view limit, ScreenV
   {
     FileTable files;
     try {
-      RunSplit(console, files);
+      RunSplitTracking(console, files, tracking);
     } catch (const RunTimeError& error) {
       outcome.errorNumber = error.errorNumber();
       outcome.failPosition = error.failPosition();
     } catch (const RunHalted& halt) {
       outcome.haltStatus = halt.exitStatus();
     }
-    files.CloseAll();
+    static_cast<void>(files.CloseAll());  // as the frame ends a run
   }
   outcome.screen = screen.Snapshot();
   outcome.cursorRow = screen.cursorRow();

@@ -104,8 +104,8 @@ class LineViews {
     }
   }
   std::size_t size() const { return rooms_.size(); }
-  std::string_view operator[](std::size_t index) const {
-    return std::string_view(rooms_[index]).substr(0, lengths_[index]);
+  LineView operator[](std::size_t index) const {
+    return LineView(std::string_view(rooms_[index]).substr(0, lengths_[index]));
   }
 
  private:
@@ -113,30 +113,56 @@ class LineViews {
   std::vector<std::size_t> lengths_;
 };
 
-// The same lines left for later and caught up with at the end.
-SplitState TrackedLater(const std::vector<std::string>& lines) {
+// The same lines left for later and caught up with at the end; `noted`
+// is set to the lines still noted afterwards.
+SplitState TrackedLater(const std::vector<std::string>& lines, std::size_t& noted) {
   const LineViews views(lines);
   SplitState state;
   state.programNumber = 5;
   state.axisText = {"1.", "2.", "3."};
+  Tracking tracking(state);
   for (std::size_t i = 0; i < views.size(); ++i) {
-    state.currentLine = views[i];
-    TrackLater(state);
+    state.currentLine = views[i].Bytes();
+    tracking.Note<TrackingMode::kLeftForLater>(views[i]);
   }
-  CatchUpTracking(state);
+  tracking.CatchUp();
+  noted = tracking.NotedLineCount();
   return state;
 }
 
-void ExpectSameTracking(const SplitState& later, const SplitState& lineByLine,
-                        const std::string& what) {
-  EXPECT_EQ(later.programNumber, lineByLine.programNumber) << what;
-  for (std::size_t axis = 0; axis < kAxisCount; ++axis) {
-    EXPECT_EQ(later.axisText[axis], lineByLine.axisText[axis].View()) << what << ", axis " << axis;
+// The lines tracked as they come by the copy loop's tracking in its
+// reference mode.
+SplitState TrackedEveryLine(const std::vector<std::string>& lines) {
+  const LineViews views(lines);
+  SplitState state;
+  state.programNumber = 5;
+  state.axisText = {"1.", "2.", "3."};
+  Tracking tracking(state);
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    state.currentLine = views[i].Bytes();
+    tracking.Note<TrackingMode::kEveryLine>(views[i]);
   }
-  EXPECT_EQ(later.untrackedLineCount, 0u) << what;
+  return state;
 }
 
-TEST(CatchUpTracking, SetsWhatTrackingEveryLineInTurnSets) {
+void ExpectSameValues(const SplitState& tracked, const SplitState& lineByLine,
+                      const std::string& what) {
+  EXPECT_EQ(tracked.programNumber, lineByLine.programNumber) << what;
+  for (std::size_t axis = 0; axis < kAxisCount; ++axis) {
+    EXPECT_EQ(tracked.axisText[axis], lineByLine.axisText[axis].View())
+        << what << ", axis " << axis;
+  }
+}
+
+void ExpectSameTracking(const std::vector<std::string>& lines, const std::string& what) {
+  const SplitState lineByLine = TrackedLineByLine(lines);
+  std::size_t noted = 0;
+  ExpectSameValues(TrackedLater(lines, noted), lineByLine, what + ", left for later");
+  EXPECT_EQ(noted, 0u) << what;
+  ExpectSameValues(TrackedEveryLine(lines), lineByLine, what + ", every line");
+}
+
+TEST(Tracking, SetsWhatTrackingEveryLineInTurnSets) {
   const std::vector<std::vector<std::string>> runs = {
       {},
       {"N10G01X5.Y6.Z7."},
@@ -154,13 +180,13 @@ TEST(CatchUpTracking, SetsWhatTrackingEveryLineInTurnSets) {
   for (const auto& lines : runs) {
     std::string what = "lines";
     for (const std::string& line : lines) what += " \"" + line + '"';
-    ExpectSameTracking(TrackedLater(lines), TrackedLineByLine(lines), what);
+    ExpectSameTracking(lines, what);
   }
 }
 
 // Runs of random lines of the bytes tracking looks at, longer than the room
-// for lines left for later, so that TrackLater also catches up on its own.
-TEST(CatchUpTracking, AgreesWithTrackingLineByLineOnRandomRuns) {
+// for lines left for later, so that noting a line also catches up.
+TEST(Tracking, AgreesWithTrackingLineByLineOnRandomRuns) {
   std::mt19937 random(11);
   const std::string alphabet = "XYZ%N+-.,/0123456789 G";
   std::uniform_int_distribution<std::size_t> pickByte(0, alphabet.size() - 1);
@@ -172,30 +198,47 @@ TEST(CatchUpTracking, AgreesWithTrackingLineByLineOnRandomRuns) {
       line.resize(pickLength(random));
       for (char& byte : line) byte = alphabet[pickByte(random)];
     }
-    ExpectSameTracking(TrackedLater(lines), TrackedLineByLine(lines),
-                       "run " + std::to_string(run) + " of " + std::to_string(lines.size()) +
-                           " lines");
+    ExpectSameTracking(
+        lines, "run " + std::to_string(run) + " of " + std::to_string(lines.size()) + " lines");
   }
 }
 
 // The catching up is due before the room runs out, not after: the first
-// kMaxUntrackedLines lines are taken in when one more is left for later.
-TEST(TrackLater, CatchesUpWhenItsRoomIsFull) {
+// kMaxUntrackedLines lines are taken in when one more is noted.
+TEST(Tracking, CatchesUpWhenItsRoomIsFull) {
   std::vector<std::string> lines(kMaxUntrackedLines + 1, "N1G01");
   lines.front() = "N1X9.";
   const LineViews views(lines);
   SplitState state;
+  Tracking tracking(state);
   for (std::size_t i = 0; i < kMaxUntrackedLines; ++i) {
-    state.currentLine = views[i];
-    TrackLater(state);
+    state.currentLine = views[i].Bytes();
+    tracking.Note<TrackingMode::kLeftForLater>(views[i]);
   }
   EXPECT_EQ(state.axisText[0], "");
-  state.currentLine = views[kMaxUntrackedLines];
-  TrackLater(state);
+  state.currentLine = views[kMaxUntrackedLines].Bytes();
+  tracking.Note<TrackingMode::kLeftForLater>(views[kMaxUntrackedLines]);
   EXPECT_EQ(state.axisText[0], "9.");
-  EXPECT_EQ(state.untrackedLineCount, 1u);
+  EXPECT_EQ(tracking.NotedLineCount(), 1u);
   EXPECT_EQ(state.currentLine.data(), views[kMaxUntrackedLines].data())
       << "the line being copied is the line it was before the catching up";
+}
+
+// The file layer's notice that the views are due is a catching up.
+TEST(Tracking, CatchesUpWhenTheViewsAreDue) {
+  const LineViews views({"%42", "N1X3.Y4.Z5."});
+  SplitState state;
+  Tracking tracking(state);
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    state.currentLine = views[i].Bytes();
+    tracking.Note<TrackingMode::kLeftForLater>(views[i]);
+  }
+  EXPECT_EQ(state.programNumber, 0);
+  LineViewKeeper& keeper = tracking;
+  keeper.ViewsDue();
+  EXPECT_EQ(state.programNumber, 42);
+  EXPECT_EQ(state.axisText[2], "5.");
+  EXPECT_EQ(tracking.NotedLineCount(), 0u);
 }
 
 }  // namespace

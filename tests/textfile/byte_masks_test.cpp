@@ -84,7 +84,7 @@ TEST(ByteMasks, HoldsLooksAtEveryByteOfTheTextAndNoOther) {
 TEST(ByteMasks, HoldsReadingPastCountsOnlyTheTextsOwnBytes) {
   for (std::size_t length = 0; length <= 3 * byte_masks::kWindowBytes; ++length) {
     std::string buffer(length + byte_masks::kWindowBytes, '%');
-    const std::string_view text(buffer.data(), length);
+    const LineView text(std::string_view(buffer.data(), length));
     std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length), 'G');
     EXPECT_FALSE(byte_masks::HoldsReadingPast(text, '%')) << "length " << length;
     for (std::size_t place = 0; place < length; ++place) {

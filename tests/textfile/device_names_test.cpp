@@ -8,7 +8,7 @@
 #include <string>
 
 #include "error_of.h"
-#include "scoped_temp_dir.h"
+#include "support/scratch_folder.h"
 #include "textfile/file_table.h"
 
 namespace {
@@ -54,7 +54,7 @@ class DeviceFiles : public ::testing::Test {
   }
   void TearDown() override { ASSERT_EQ(::chdir(previous_.c_str()), 0); }
 
-  ScopedTempDir dir_;
+  ScratchFolder dir_;
   std::string previous_;
 };
 

@@ -1,7 +1,7 @@
 // The number of the run-time error a step raises, or 0 when it raises none.
 #pragma once
 
-#include "console/run_time_error.h"
+#include "run_control/run_time_error.h"
 
 template <typename Step>
 int ErrorOf(Step&& step) {

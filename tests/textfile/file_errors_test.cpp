@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fault_file_system.h"
-#include "scoped_temp_dir.h"
+#include "support/scratch_folder.h"
 #include "textfile/file_table.h"
 
 namespace {
@@ -26,7 +26,7 @@ int ErrorOf(const std::function<void()>& step) {
 }
 
 TEST(FileErrors, OpeningFailures) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("present.nc", "X\r\n");
   ASSERT_EQ(::mkdir(dir.Path("folder").c_str(), 0755), 0);
   dir.WriteFile("plain", "");
@@ -65,7 +65,7 @@ TEST(FileErrors, OpeningFailures) {
 }
 
 TEST(FileErrors, NumberAlreadyOpenLeavesTheNamedFileUntouched) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", "IN\r\n");
   dir.WriteFile("keep.nc", "KEEP\r\n");
   FileTable files;
@@ -80,12 +80,15 @@ TEST(FileErrors, NumberAlreadyOpenLeavesTheNamedFileUntouched) {
 }
 
 TEST(FileErrors, WrongDirectionAndNumbersNotOpen) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", "IN\r\n");
   FileTable files;
   files.OpenInput(1, dir.Path("in.nc"), kHere);
   files.OpenOutput(2, dir.Path("out.nc"), kHere);
   Text line;
+  struct : LineViewKeeper {
+    void ViewsDue() noexcept override {}
+  } keeper;
   const struct Row {
     const char* label;
     std::function<void()> step;
@@ -93,7 +96,7 @@ TEST(FileErrors, WrongDirectionAndNumbersNotOpen) {
       {"read an output", [&] { files.ReadTextLine(2, line, kHere); }},
       {"end test of an output", [&] { files.AtEndOfFile(2, kHere); }},
       {"read or end test of an output", [&] { files.ReadTextLineViewUnlessAtEnd(2, kHere, kHere); }},
-      {"keep the line views of an output", [&] { files.KeepLineViews(2, [] {}, kHere); }},
+      {"keep the line views of an output", [&] { files.KeepLineViews(2, keeper, kHere); }},
       {"write to an input", [&] { files.WriteText(1, "X", kHere); }},
       {"line end to an input", [&] { files.EndLine(1, kHere); }},
       {"read a number not open", [&] { files.ReadTextLine(3, line, kHere); }},
@@ -105,12 +108,12 @@ TEST(FileErrors, WrongDirectionAndNumbersNotOpen) {
   // Nothing was consumed or written by the refused steps.
   files.ReadTextLine(1, line, kHere);
   EXPECT_EQ(line, "IN");
-  files.CloseAll();
+  EXPECT_EQ(files.CloseAll(), std::nullopt);
   EXPECT_EQ(dir.ReadFile("out.nc"), "");
 }
 
 TEST(FileErrors, ClosedNumberIsNotOpen) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   FileTable files;
   files.OpenOutput(2, dir.Path("out.nc"), kHere);
   files.CloseFile(2, kHere);
@@ -120,7 +123,7 @@ TEST(FileErrors, ClosedNumberIsNotOpen) {
 }
 
 TEST(FileErrors, ReadingPastTheEndIs62) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", "ONLY");
   FileTable files;
   files.OpenInput(1, dir.Path("in.nc"), kHere);
@@ -134,7 +137,7 @@ TEST(FileErrors, ReadingPastTheEndIs62) {
 // A disk with no room left answers ENOSPC; output is buffered, so the
 // failure comes when the line is flushed by the closing.
 TEST(FileErrors, FullDiskIs61) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   FaultFileSystem full;
   full.roomLeft = 0;
   FileTable files(full);
@@ -147,7 +150,7 @@ TEST(FileErrors, FullDiskIs61) {
 }
 
 TEST(FileErrors, FullDiskReportedByCloseAll) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   FaultFileSystem full;
   full.roomLeft = 0;
   FileTable files(full);

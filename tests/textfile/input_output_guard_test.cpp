@@ -6,7 +6,7 @@
 #include <string>
 
 #include "error_of.h"
-#include "scoped_temp_dir.h"
+#include "support/scratch_folder.h"
 #include "textfile/file_table.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr FailPlace kHere{42};
 const std::string kInput = "%100\r\nN1 G00 X0\r\n";
 
 TEST(InputOutputGuard, TheFileBeingReadIsNotEmptied) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", kInput);
   ASSERT_EQ(::link(dir.Path("in.nc").c_str(), dir.Path("hard.nc").c_str()), 0);
   const struct Row {
@@ -42,7 +42,7 @@ TEST(InputOutputGuard, TheFileBeingReadIsNotEmptied) {
 // A symbolic link is refused as every output name that is a link is (75),
 // before the file it leads to is looked at.
 TEST(InputOutputGuard, ASymbolicLinkToTheInputIsRefusedAsALink) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", kInput);
   ASSERT_EQ(::symlink(dir.Path("in.nc").c_str(), dir.Path("soft.nc").c_str()), 0);
   FileTable files;
@@ -54,7 +54,7 @@ TEST(InputOutputGuard, ASymbolicLinkToTheInputIsRefusedAsALink) {
 // An empty file needs no cutting, but the guard comes first all the same:
 // the input must not be opened for writing as well.
 TEST(InputOutputGuard, AnEmptyInputIsRefusedAsOutputToo) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", "");
   FileTable files;
   files.OpenInput(1, dir.Path("in.nc"), kHere);
@@ -63,7 +63,7 @@ TEST(InputOutputGuard, AnEmptyInputIsRefusedAsOutputToo) {
 }
 
 TEST(InputOutputGuard, AfterTheInputIsClosedTheFileMayBeWritten) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", kInput);
   FileTable files;
   files.OpenInput(1, dir.Path("in.nc"), kHere);
@@ -74,7 +74,7 @@ TEST(InputOutputGuard, AfterTheInputIsClosedTheFileMayBeWritten) {
 }
 
 TEST(InputOutputGuard, AFileMayBeOpenForInputTwice) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", kInput);
   FileTable files;
   files.OpenInput(1, dir.Path("in.nc"), kHere);

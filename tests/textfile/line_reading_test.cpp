@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "error_of.h"
-#include "scoped_temp_dir.h"
 #include "seeded_random.h"
+#include "support/scratch_folder.h"
 #include "textfile/file_system.h"
 #include "textfile/file_table.h"
 #include "textfile/input_file.h"
@@ -65,9 +65,15 @@ const std::vector<LineCase> kLineCases = {
     {"line of 255 takes its LFs at the end", kTwo55 + "\r\n\n", {kTwo55}},
     {"line of 255 then the end", kTwo55, {kTwo55}},
     {"line of 255 then CR CR", kTwo55 + "\r\r", {kTwo55, ""}},
-    {"LF CR across a piece boundary stays inside the line",
+    {"a CR right after a piece that ends with LF ends an empty line",
      std::string(254, 'x') + "\n\rB\r",
-     {std::string(254, 'x') + "\n", "\rB"}},
+     {std::string(254, 'x') + "\n", "", "B"}},
+    {"and drops the LFs after it",
+     std::string(254, 'x') + "\n\r\n\nB\r",
+     {std::string(254, 'x') + "\n", "", "B"}},
+    {"a CR after an LF inside the next piece stays inside it",
+     std::string(254, 'x') + "\nA\n\rB\r",
+     {std::string(254, 'x') + "\n", "A\n\rB"}},
     {"LF-only line ends come in 255-byte pieces",
      Repeat("ABCDE\n", 100),
      {Repeat("ABCDE\n", 42) + "ABC", "DE\n" + Repeat("ABCDE\n", 42), Repeat("ABCDE\n", 15)}},
@@ -87,7 +93,7 @@ std::vector<std::string> ReadAll(FileTable& files, FileNumber number) {
 
 TEST(LineReading, EveryCaseThroughTheFileTable) {
   for (const LineCase& row : kLineCases) {
-    ScopedTempDir dir;
+    ScratchFolder dir;
     dir.WriteFile("in.nc", row.bytes);
     FileTable files;
     files.OpenInput(1, dir.Path("in.nc"), kHere);
@@ -102,13 +108,13 @@ TEST(LineReading, EveryCaseThroughTheFileTable) {
 // left finds as many as reading them one by one, from any line on.
 TEST(LineReading, ViewsAndCountsGiveTheLinesOfEveryCase) {
   for (const LineCase& row : kLineCases) {
-    ScopedTempDir dir;
+    ScratchFolder dir;
     dir.WriteFile("in.nc", row.bytes);
     FileTable files;
     files.OpenInput(1, dir.Path("in.nc"), kHere);
     std::vector<std::string> lines;
     while (!files.AtEndOfFile(1, kHere)) {
-      lines.emplace_back(files.ReadTextLineView(1, kHere));
+      lines.emplace_back(files.ReadTextLineView(1, kHere).Bytes());
     }
     EXPECT_EQ(lines, row.lines) << row.label;
     EXPECT_EQ(ErrorOf([&] { files.ReadTextLineView(1, kHere); }), 62) << row.label;
@@ -118,7 +124,7 @@ TEST(LineReading, ViewsAndCountsGiveTheLinesOfEveryCase) {
     files.OpenInput(1, dir.Path("in.nc"), kHere);
     std::vector<std::string> linesOrEnd;
     for (LineViewOrEnd next; !(next = files.ReadTextLineViewUnlessAtEnd(1, kHere, kHere)).AtEnd();) {
-      linesOrEnd.emplace_back(next.Line());
+      linesOrEnd.emplace_back(next.Line().Bytes());
     }
     EXPECT_EQ(linesOrEnd, row.lines) << row.label;
     EXPECT_TRUE(files.ReadTextLineViewUnlessAtEnd(1, kHere, kHere).AtEnd()) << row.label;
@@ -141,7 +147,7 @@ TEST(LineReading, BlockSizeDoesNotChangeTheLines) {
   FileSystem& real = RealFileSystem();
   for (const std::size_t blockSize : {1u, 2u, 3u, 5u, 7u, 128u, 254u, 256u}) {
     for (const LineCase& row : kLineCases) {
-      ScopedTempDir dir;
+      ScratchFolder dir;
       dir.WriteFile("in.nc", row.bytes);
       const SystemResult opened = real.OpenForReading(dir.Path("in.nc").c_str());
       ASSERT_FALSE(opened.Failed());
@@ -194,7 +200,7 @@ TEST(LineReading, LinesTakenWholeFromTheBlockAreTheLinesGatheredByteByByte) {
                                 : shortPieces[next() % std::size(shortPieces)];
     }
     if (file % 10 == 9) bytes += "\x1A" "N1\r\n";
-    ScopedTempDir dir;
+    ScratchFolder dir;
     dir.WriteFile("in.nc", bytes);
 
     std::vector<std::string> gathered;
@@ -209,7 +215,7 @@ TEST(LineReading, LinesTakenWholeFromTheBlockAreTheLinesGatheredByteByByte) {
     for (const std::size_t blockSize : {std::size_t{300}, InputFile::kBlockSize}) {
       BlockInput input(dir.Path("in.nc"), blockSize);
       std::vector<std::string> taken;
-      while (!input->AtEnd(kHere)) taken.emplace_back(input->NextLine(kHere));
+      while (!input->AtEnd(kHere)) taken.emplace_back(input->NextLine(kHere).Bytes());
       EXPECT_EQ(taken, gathered) << "file " << file << ", blocks of " << blockSize;
       BlockInput counted(dir.Path("in.nc"), blockSize);
       EXPECT_EQ(counted->CountLines(kHere, kHere), gathered.size())
@@ -234,7 +240,7 @@ TEST(LineReading, CrLfSplitAcrossTheReadBlock) {
   ASSERT_EQ(bytes[65535], '\r');
   ASSERT_EQ(bytes[65536], '\n');
 
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", bytes);
   FileTable files;
   files.OpenInput(1, dir.Path("in.nc"), kHere);
@@ -248,7 +254,7 @@ TEST(LineReading, FileOfExactlyOneAndTwoBlocks) {
                                          std::string(254, 'q'));
     const std::string bytes = JoinWithCrLf(lines);
     ASSERT_EQ(bytes.size(), 65536u * static_cast<std::size_t>(lineCount / 256));
-    ScopedTempDir dir;
+    ScratchFolder dir;
     dir.WriteFile("in.nc", bytes);
     FileTable files;
     files.OpenInput(1, dir.Path("in.nc"), kHere);
@@ -257,7 +263,7 @@ TEST(LineReading, FileOfExactlyOneAndTwoBlocks) {
 }
 
 TEST(LineReading, SameFileUnderTwoNumbersKeepsTwoPositions) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", "ONE\r\nTWO\r\n");
   FileTable files;
   files.OpenInput(1, dir.Path("in.nc"), kHere);
@@ -271,7 +277,7 @@ TEST(LineReading, SameFileUnderTwoNumbersKeepsTwoPositions) {
 }
 
 TEST(LineReading, ReopeningReadsFromTheFirstByteAgain) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", "ONE\r\nTWO\r\n");
   FileTable files;
   Text line;

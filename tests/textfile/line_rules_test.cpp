@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,10 @@ constexpr char kLf = '\n';
 // a CR, except a CR right after an LF of the same line, which is a byte of
 // the line; every LF right after the CR that ended a line is dropped; the
 // data end at the first 0x1A or at the end of the file, and a last line
-// without CR counts. A line longer than 255 bytes comes in 255-byte pieces:
-// the CR-after-LF rule looks across the pieces, and a CR right after a full
-// piece (not after an LF) ends the line with that piece.
+// without CR counts. A line longer than 255 bytes comes in 255-byte pieces,
+// each read as a line of its own: a CR right after a full piece ends the
+// line with that piece, unless the piece ends with an LF; then the next read
+// starts with nothing collected, and the CR ends an empty line.
 std::vector<std::string> ReferenceLines(std::string_view file) {
   const std::string_view data = file.substr(0, file.find('\x1A'));
   std::vector<std::string> lines;
@@ -58,6 +60,7 @@ std::vector<std::string> ReferenceLines(std::string_view file) {
         ++i;
         dropLineFeeds();
       }
+      afterLineFeed = false;
     }
   }
   if (!piece.empty()) lines.push_back(piece);
@@ -110,7 +113,7 @@ struct MemoryInput {
 // kLineViewSlack bytes after it. Under AddressSanitizer a view without that
 // room fails the test here.
 std::string TakeLine(InputFile& input) {
-  const std::string_view view = input.NextLine(kHere);
+  const LineView view = input.NextLine(kHere);
   const std::string withSlack(view.data(), view.size() + kLineViewSlack);
   return withSlack.substr(0, view.size());
 }
@@ -161,7 +164,8 @@ TEST(LineRules, TheReferenceReadsTheWorkedCasesByHand) {
        "C\r",
        {"A", "", "B"}},
       {std::string(255, 'x') + "\r\nB", {std::string(255, 'x'), "B"}},
-      {std::string(254, 'x') + "\n\rB\r", {std::string(254, 'x') + "\n", "\rB"}},
+      {std::string(254, 'x') + "\n\rB\r", {std::string(254, 'x') + "\n", "", "B"}},
+      {std::string(254, 'x') + "\nA\n\rB\r", {std::string(254, 'x') + "\n", "A\n\rB"}},
       {std::string(256, 'x') + "\r", {std::string(255, 'x'), "x"}},
   };
   for (const auto& row : rows) EXPECT_EQ(ReferenceLines(row.bytes), row.lines) << row.bytes;
@@ -289,13 +293,18 @@ TEST(LineRules, KeptViewsStayValidUntilTheyAreDue) {
             << "line " << firstKept + i << ", blocks of " << blockSize;
       }
     };
-    file.input.KeepLineViews([&] {
+    struct Keeper : LineViewKeeper {
+      std::function<void()> due;
+      void ViewsDue() noexcept override { due(); }
+    } keeper;
+    keeper.due = [&] {
       ++dueCalls;
       expectKeptIntact();
       firstKept += kept.size();
       kept.clear();
-    });
-    while (!file.input.AtEnd(kHere)) kept.push_back(file.input.NextLine(kHere));
+    };
+    file.input.KeepLineViews(keeper);
+    while (!file.input.AtEnd(kHere)) kept.push_back(file.input.NextLine(kHere).Bytes());
     expectKeptIntact();
     EXPECT_EQ(firstKept + kept.size(), expected.size()) << "blocks of " << blockSize;
     if (blockSize < bytes.size()) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fault_file_system.h"
-#include "scoped_temp_dir.h"
+#include "support/scratch_folder.h"
 #include "textfile/file_system.h"
 #include "textfile/file_table.h"
 
@@ -16,7 +16,7 @@ namespace {
 constexpr FailPlace kHere{500};
 
 TEST(OutputWriting, LinesEndWithCrLfAndNothingIsAddedOnClosing) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   FileTable files;
   files.OpenOutput(2, dir.Path("out.nc"), kHere);
   files.WriteText(2, "%1234", kHere);
@@ -32,7 +32,7 @@ TEST(OutputWriting, LinesEndWithCrLfAndNothingIsAddedOnClosing) {
 TEST(OutputWriting, EveryByteValuePassesUnchanged) {
   std::string allBytes;
   for (int value = 0; value < 256; ++value) allBytes.push_back(static_cast<char>(value));
-  ScopedTempDir dir;
+  ScratchFolder dir;
   FileTable files;
   files.OpenOutput(2, dir.Path("out.nc"), kHere);
   files.WriteText(2, allBytes, kHere);
@@ -41,7 +41,7 @@ TEST(OutputWriting, EveryByteValuePassesUnchanged) {
 }
 
 TEST(OutputWriting, OpeningAnExistingFileEmptiesIt) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("out.nc", "OLD LINE\r\nOLD LINE\r\n");
   FileTable files;
   files.OpenOutput(2, dir.Path("out.nc"), kHere);
@@ -59,7 +59,7 @@ TEST(OutputWriting, OpeningAnExistingFileEmptiesIt) {
 // Cutting a file that holds nothing is left out (it makes ext4 write the
 // file out on closing); what the file holds afterwards is the same.
 TEST(OutputWriting, OnlyAFileWithBytesInItIsCut) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("empty.nc", "");
   dir.WriteFile("full.nc", "OLD LINE\r\n");
   const struct Row {
@@ -78,7 +78,7 @@ TEST(OutputWriting, OnlyAFileWithBytesInItIsCut) {
 }
 
 TEST(OutputWriting, NamesAreUsedAsTyped) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   FileTable files;
   files.OpenOutput(2, dir.Path("num_____.1--"), kHere);
   files.WriteText(2, "lower", kHere);
@@ -88,7 +88,7 @@ TEST(OutputWriting, NamesAreUsedAsTyped) {
 }
 
 TEST(OutputWriting, NamesAreCutTo255Bytes) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   const std::string folder = dir.Path("");  // ends with the slash
   ASSERT_LT(folder.size(), 200u);
   const std::string kept(255 - folder.size(), 'n');
@@ -121,7 +121,7 @@ constexpr std::size_t kSmallBuffer = 64 * 1024;
 TEST(OutputWriting, EveryLineIsInTheFileAfterEachWayOfClosing) {
   const std::string expected = ManyLines();
   ASSERT_GT(expected.size(), 4 * kSmallBuffer);
-  ScopedTempDir dir;
+  ScratchFolder dir;
   {
     FileTable files(RealFileSystem(), kSmallBuffer);
     files.OpenOutput(2, dir.Path("closefile.nc"), kHere);
@@ -141,7 +141,7 @@ TEST(OutputWriting, EveryLineIsInTheFileAfterEachWayOfClosing) {
 }
 
 TEST(OutputWriting, ReopeningAnOutputStartsItAgain) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   FileTable files;
   files.OpenOutput(2, dir.Path("out.nc"), kHere);
   files.WriteText(2, "FIRST", kHere);
@@ -156,7 +156,7 @@ TEST(OutputWriting, TextLongerThanTheBufferIsWrittenWhole) {
   std::string big;
   for (std::size_t i = 0; i < FileTable::kOutputBufferBytes + 1000; ++i)
     big.push_back(static_cast<char>('A' + i % 26));
-  ScopedTempDir dir;
+  ScratchFolder dir;
   FileTable files;
   files.OpenOutput(2, dir.Path("out.nc"), kHere);
   files.WriteText(2, "HEAD", kHere);

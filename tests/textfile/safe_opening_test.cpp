@@ -13,7 +13,7 @@
 
 #include "error_of.h"
 #include "fault_file_system.h"
-#include "scoped_temp_dir.h"
+#include "support/scratch_folder.h"
 #include "textfile/file_table.h"
 
 namespace {
@@ -29,7 +29,7 @@ bool IsSymlink(const std::string& path) {
 // A name that is a link is refused with 75 before anything is created,
 // emptied or written, whatever the link points at.
 TEST(SafeOpening, AnOutputNameThatIsALinkIsRefused) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   struct Row {
     const char* label;
     std::string target;  // relative to the folder
@@ -50,7 +50,7 @@ TEST(SafeOpening, AnOutputNameThatIsALinkIsRefused) {
 
     EXPECT_EQ(ErrorOf([&] { files.OpenOutput(2, dir.Path("link.nc"), kHere); }), 75) << row.label;
     EXPECT_EQ(ErrorOf([&] { files.WriteText(2, "X", kHere); }), 54) << row.label << ": not open";
-    files.CloseAll();
+    EXPECT_EQ(files.CloseAll(), std::nullopt) << row.label;
     EXPECT_EQ(dir.ReadFile("other.txt"), "keep me\n") << row.label;
     EXPECT_EQ(dir.ReadFile("out1.nc"), "%1\r\n") << row.label;
     EXPECT_FALSE(dir.Exists("absent.txt")) << row.label << ": created through the link";
@@ -61,7 +61,7 @@ TEST(SafeOpening, AnOutputNameThatIsALinkIsRefused) {
 // Only an ordinary file keeps what is written; anything else is 75 at once,
 // without waiting for the other end of a FIFO.
 TEST(SafeOpening, AnOutputThatIsNoOrdinaryFileIsRefused) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   ASSERT_EQ(::mkfifo(dir.Path("unread.fifo").c_str(), 0644), 0);
   ASSERT_EQ(::mkfifo(dir.Path("read.fifo").c_str(), 0644), 0);
   const int reader = ::open(dir.Path("read.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -89,7 +89,7 @@ TEST(SafeOpening, AnOutputThatIsNoOrdinaryFileIsRefused) {
 // would destroy the earlier lines. The same name opened again is emptied,
 // as asked.
 TEST(SafeOpening, AHardLinkToAnEarlierOutputIsRefusedWith55) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   FileTable files;
   files.OpenOutput(2, dir.Path("out1.nc"), kHere);
   files.WriteText(2, "%1", kHere);
@@ -110,7 +110,7 @@ TEST(SafeOpening, AHardLinkToAnEarlierOutputIsRefusedWith55) {
 // A hard link made before the run is no earlier output: a file that only
 // shares its contents with another name is emptied as usual.
 TEST(SafeOpening, AHardLinkToAFileNotWrittenIsEmptiedAsUsual) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("old.nc", kEarlierLines);
   ASSERT_EQ(::link(dir.Path("old.nc").c_str(), dir.Path("out.nc").c_str()), 0);
   FileTable files;
@@ -130,7 +130,7 @@ TEST(SafeOpening, AnOutputWhoseFolderIsGoneIs76) {
     EXPECT_EQ(ErrorOf([&] { files.OpenInput(1, "INPUT.NC", kHere); }), 53);
   }
   // The real case: the current folder removed while the run waits.
-  ScopedTempDir dir;
+  ScratchFolder dir;
   ASSERT_EQ(::mkdir(dir.Path("gone").c_str(), 0755), 0);
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(dir.Path("gone"));
@@ -155,7 +155,7 @@ TEST(SafeOpening, AnInputThatIsNoOrdinaryFileIsRefusedWith75) {
 
 // An input may well be a link: only outputs refuse them.
 TEST(SafeOpening, AnInputNameThatIsALinkIsFollowed) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("real.nc", kEarlierLines);
   ASSERT_EQ(::symlink("real.nc", dir.Path("link.nc").c_str()), 0);
   FileTable files;

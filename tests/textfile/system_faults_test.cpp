@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "console/stop_request.h"
-#include "fault_file_system.h"
 #include "error_of.h"
-#include "scoped_temp_dir.h"
+#include "fault_file_system.h"
+#include "run_control/stop_request.h"
+#include "support/scratch_folder.h"
 #include "textfile/file_table.h"
 
 namespace {
@@ -26,7 +26,7 @@ constexpr std::size_t kSmallBuffer = 64 * 1024;
 std::string Line(int i) { return "N" + std::to_string(10000 + i) + " G01 X1.5"; }  // 15 bytes
 
 TEST(SystemFaults, InterruptedCallsAreRepeated) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", "ONE\r\nTWO\r\n");
   FaultFileSystem faults;
   FileTable files(faults);
@@ -47,7 +47,7 @@ TEST(SystemFaults, InterruptedCallsAreRepeated) {
 }
 
 TEST(SystemFaults, ShortWritesAreCompleted) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   FaultFileSystem faults;
   faults.largestWrite = 7;
   FileTable files(faults);
@@ -68,7 +68,7 @@ TEST(SystemFaults, ShortWritesAreCompleted) {
 // before the full disk, so every complete line before it.
 TEST(SystemFaults, FullDiskKeepsEverythingBeforeIt) {
   constexpr std::size_t kRoom = 100000;
-  ScopedTempDir dir;
+  ScratchFolder dir;
   FaultFileSystem faults;
   faults.roomLeft = kRoom;
   FileTable files(faults, kSmallBuffer);
@@ -117,7 +117,7 @@ std::vector<std::string> LinePieces(int i) {
 
 template <typename WriteOneLine>
 WritingOutcome WriteLines(std::optional<std::size_t> room, WriteOneLine writeOneLine) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   FaultFileSystem faults;
   faults.roomLeft = room;
   WritingOutcome outcome;
@@ -186,7 +186,7 @@ TEST(SystemFaults, WriteLineWritesAndFailsAsWriteTextAndEndLine) {
 }
 
 TEST(SystemFaults, DiskFullWhenTheSystemWritesNothing) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   FaultFileSystem faults;
   FileTable files(faults);
   files.OpenOutput(2, dir.Path("out.nc"), kHere);
@@ -205,7 +205,7 @@ TEST(SystemFaults, FailedOpeningsMapToTheirNumbers) {
       {EIO, 72},    {EXDEV, 74},   {ENXIO, 75},  {ENODEV, 57}, {ENOSPC, 61}, {EDQUOT, 61},
       {EFBIG, 61},  {ENOTDIR, 76}, {EISDIR, 75}, {ELOOP, 75},  {EINVAL, 51},
   };
-  ScopedTempDir dir;
+  ScratchFolder dir;
   for (const Row& row : rows) {
     FaultFileSystem faults;
     faults.openFailure = row.failure;
@@ -219,7 +219,7 @@ TEST(SystemFaults, FailedOpeningsMapToTheirNumbers) {
 }
 
 TEST(SystemFaults, FailedReadsMapToTheirNumbers) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", "ONE\r\nTWO");
   FaultFileSystem faults;
   FileTable files(faults);
@@ -237,7 +237,7 @@ TEST(SystemFaults, FailedReadsMapToTheirNumbers) {
 }
 
 TEST(SystemFaults, FailedCloseIsReportedOnceAndFreesTheNumber) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   for (const auto& [failure, expected] : {std::pair{EIO, 72}, std::pair{EINTR, 51}}) {
     FaultFileSystem faults;
     FileTable files(faults);
@@ -255,7 +255,7 @@ TEST(SystemFaults, FailedCloseIsReportedOnceAndFreesTheNumber) {
 // One file that cannot be written does not keep the others from getting
 // their lines, nor from being closed.
 TEST(SystemFaults, CloseAllClosesEveryFileWhenOneFails) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", "IN\r\n");
   FaultFileSystem faults;
   {
@@ -292,7 +292,7 @@ class TerminationRequest : public ::testing::Test {
 // A termination signal stops the run when the input needs its next block,
 // between whole lines; the closing then puts every line written into the file.
 TEST_F(TerminationRequest, StopsTheRunAtTheNextBlockWithWholeLinesWritten) {
-  ScopedTempDir dir;
+  ScratchFolder dir;
   dir.WriteFile("in.nc", "ONE\r\nTWO\r\nTHREE");
   FileTable files;
   files.OpenInput(1, dir.Path("in.nc"), kHere);
@@ -310,7 +310,7 @@ TEST_F(TerminationRequest, StopsTheRunAtTheNextBlockWithWholeLinesWritten) {
     exitStatus = halt.exitStatus();
   }
   EXPECT_EQ(exitStatus, 128 + SIGTERM);
-  files.CloseAll();
+  static_cast<void>(files.CloseAll());  // the halt is what is tested
   // The whole file came in one block; THREE has no CR, so only the next block
   // could tell where it ends, and that read is the one refused.
   EXPECT_EQ(dir.ReadFile("out.nc"), "ONE\r\nTWO\r\n");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_support.h"
+#include "support/scratch_folder.h"
 
 // True when a tmux binary can be run.
 bool TmuxIsAvailable();

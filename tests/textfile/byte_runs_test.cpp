@@ -1,4 +1,4 @@
-#include "split/byte_runs.h"
+#include "textfile/byte_runs.h"
 
 #include <gtest/gtest.h>
 

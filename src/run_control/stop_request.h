@@ -5,7 +5,7 @@
 
 #include <csignal>
 
-#include "console/run_time_error.h"
+#include "run_control/run_time_error.h"
 
 namespace stop_request {
 

@@ -1,4 +1,4 @@
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,6 +13,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "support/binary_run.h"
+#include "support/text_lines.h"
 
 namespace fs = std::filesystem;
 
