@@ -7,8 +7,10 @@
 // file REPORT: the wall time of the whole sequence in seconds, and the
 // largest peak resident set of any one command in KiB (ru_maxrss of the
 // child as wait4 reports it, which on Linux counts KiB). A command that
-// cannot start, exits with a status other than 0 or is killed stops the
-// sequence; measure then exits with 1 and writes no report.
+// cannot start, exits with a status other than 0 (or than the status given
+// in the environment variable MEASURE_ALSO_SUCCESS, for a command whose
+// exit status reports a result) or is killed stops the sequence; measure
+// then exits with 1 and writes no report.
 //
 // A separate program rather than the shell's `time`, because the benchmark
 // needs the memory of the measured process alone and a clock finer than the
@@ -19,6 +21,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -57,7 +60,11 @@ long RunCommand(std::vector<char*>& command) {
     std::fprintf(stderr, "measure: %s killed by signal %d\n", command[0], WTERMSIG(status));
     return -1;
   }
-  if (WEXITSTATUS(status) != 0) {
+  const char* alsoSuccess = std::getenv("MEASURE_ALSO_SUCCESS");
+  const bool accepted = WEXITSTATUS(status) == 0 ||
+                        (alsoSuccess != nullptr && *alsoSuccess != '\0' &&
+                         WEXITSTATUS(status) == std::atoi(alsoSuccess));
+  if (!accepted) {
     std::fprintf(stderr, "measure: %s exited with %d\n", command[0], WEXITSTATUS(status));
     return -1;
   }

@@ -18,6 +18,15 @@
 # part but the first opens with 9 header lines, each part but the last ends
 # with 2 trailer lines; the rest are copied lines).
 #
+# Beside the split, in the same loop, `ncsplit --check` plans the same split
+# and reports on its cuts; it must write no file (the folder holds only the
+# input and the report afterwards) and list every part. Its median is given
+# against the split's.
+#
+# And `ncsplit --safe-cuts`, the split with each cut moved back to a place
+# where the restart is safe: it reads the input once more to plan the cuts.
+# Its parts must hold every input line once, each at most the limit minus one.
+#
 # Exit status: non-zero when the build fails, a command fails, or a split is
 # wrong (a benchmark that splits wrongly measures nothing). The figures the
 # program is to reach are printed as PASS or FAIL lines and do not change the
@@ -105,6 +114,54 @@ split_once() {
   read -r split_seconds split_kib <"$run_dir/split.time"
 }
 
+# Writes the seconds and KiB of one check of $program into globals.
+check_once() {
+  rm -rf "$run_dir/check"
+  mkdir -p "$run_dir/check"
+  ln -s "$program" "$run_dir/check/PROGRAM.NC"
+  sync
+  local status=0
+  # Exit status 4 is a report with errors in it: the generated program
+  # changes tools and speeds without a thought for restarts.
+  (cd "$run_dir/check" && MEASURE_ALSO_SUCCESS=4 "$measure" ../check.time "$ncsplit" --check PROGRAM.NC "$limit" \
+     </dev/null >../check-report.txt) || status=$?
+  if ((status != 0)); then
+    fail_split "$lines" "ncsplit --check ended with status $status" "$run_dir/check"
+  fi
+  local left
+  left=$(cd "$run_dir/check" && find . -mindepth 1 -printf '%f\n' | sort | tr '\n' ' ')
+  [[ $left == "PROGRAM.NC " ]] || fail_split "$lines" "ncsplit --check left files: $left" "$run_dir/check"
+  grep -q "^NUM_____\\.$(part_name "$parts" | cut -c10-) " "$run_dir/check-report.txt" ||
+    fail_split "$lines" "the check does not list part $parts" "$run_dir/check"
+  read -r check_seconds check_kib <"$run_dir/check.time"
+}
+
+# Writes the seconds and KiB of one split with safe cuts into globals, and
+# checks its parts.
+safe_once() {
+  rm -rf "$run_dir/safe"
+  mkdir -p "$run_dir/safe"
+  ln -s "$program" "$run_dir/safe/PROGRAM.NC"
+  sync
+  # Exit status 4: some part had no safe place and was cut at the limit.
+  (cd "$run_dir/safe" && MEASURE_ALSO_SUCCESS=4 "$measure" ../safe.time "$ncsplit" --safe-cuts PROGRAM.NC "$limit" \
+     </dev/null >screen.txt) ||
+    fail_split "$lines" "ncsplit --safe-cuts did not run to its end" "$run_dir/safe"
+  local -a names
+  mapfile -t names < <(cd "$run_dir/safe" && find . -maxdepth 1 -name 'NUM_____.*' -printf '%f\n')
+  local n total=0 part_lines
+  safe_parts=${#names[@]}
+  for ((n = 1; n <= safe_parts; n++)); do
+    part_lines=$(wc -l <"$run_dir/safe/$(part_name "$n")")
+    ((part_lines <= limit - 1)) ||
+      fail_split "$lines" "safe cuts: $(part_name "$n") holds $part_lines lines" "$run_dir/safe"
+    total=$((total + part_lines))
+  done
+  ((total - 11 * (safe_parts - 1) == lines)) ||
+    fail_split "$lines" "safe cuts: the $safe_parts parts do not hold the $lines input lines" "$run_dir/safe"
+  read -r safe_seconds safe_kib <"$run_dir/safe.time"
+}
+
 baseline_once() {
   rm -rf "$run_dir/baseline"
   mkdir -p "$run_dir/baseline"
@@ -117,7 +174,7 @@ baseline_once() {
 
 # --- the runs --------------------------------------------------------------
 
-declare -A ratio_of rss_of per_line_of
+declare -A ratio_of rss_of per_line_of check_ratio_of check_rss_of safe_ratio_of
 largest=0
 
 echo "ncsplit: $ncsplit"
@@ -136,14 +193,25 @@ for size in $sizes; do
 
   split_once
   baseline_once
-  split_times=() baseline_times=() peak_kib=0
+  check_once
+  safe_once
+  split_times=() baseline_times=() check_times=() safe_times=() peak_kib=0 check_peak_kib=0
+  safe_peak_kib=0
   for ((run = 1; run <= runs; run++)); do
     split_once
     baseline_once
+    check_once
+    safe_once
+    safe_times+=("$safe_seconds")
+    if ((safe_kib > safe_peak_kib)); then safe_peak_kib=$safe_kib; fi
     split_times+=("$split_seconds")
     baseline_times+=("$baseline_seconds")
+    check_times+=("$check_seconds")
     if ((split_kib > peak_kib)); then peak_kib=$split_kib; fi
+    if ((check_kib > check_peak_kib)); then check_peak_kib=$check_kib; fi
   done
+  check_median=$(median "${check_times[@]}")
+  safe_median=$(median "${safe_times[@]}")
 
   split_median=$(median "${split_times[@]}")
   baseline_median=$(median "${baseline_times[@]}")
@@ -153,10 +221,17 @@ for size in $sizes; do
   rss_of[$size]=$peak_kib
   per_line_of[$size]=$(awk -v s="$split_median" -v n="$size" 'BEGIN { printf "%.6g", s / n }')
   if ((size > largest)); then largest=$size; fi
+  check_ratio_of[$size]=$(awk -v c="$check_median" -v s="$split_median" 'BEGIN { printf "%.2f", c / s }')
+  check_rss_of[$size]=$check_peak_kib
+  safe_ratio_of[$size]=$(awk -v c="$safe_median" -v s="$split_median" 'BEGIN { printf "%.2f", c / s }')
 
   printf '%8d lines %7.1f MB: split %8.3f s, baseline %7.3f s, ratio %5.2f, %6.1f MB/s, %6.1f ns/line, peak RSS %d KiB; %d parts hold all %d lines\n' \
     "$size" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" "$split_median" "$baseline_median" \
     "$ratio" "$mb_per_second" "$ns_per_line" "$peak_kib" "$parts" "$size"
+  printf '%8d lines: --check %8.3f s, %5.2f times the split, peak RSS %d KiB\n' \
+    "$size" "$check_median" "${check_ratio_of[$size]}" "$check_peak_kib"
+  printf '%8d lines: --safe-cuts %8.3f s, %5.2f times the split, peak RSS %d KiB; %d parts hold all %d lines\n' \
+    "$size" "$safe_median" "${safe_ratio_of[$size]}" "$safe_peak_kib" "$safe_parts" "$size"
 done
 
 # --- the figures to reach ----------------------------------------------------
@@ -175,6 +250,16 @@ done
 for size in $sizes; do
   verdict "${rss_of[$size]} <= 8192" "peak RSS ${rss_of[$size]} KiB <= 8192 KiB at $size lines"
 done
+if [[ -n ${check_ratio_of[5000000]:-} ]]; then
+  verdict "${check_ratio_of[5000000]} <= 2" \
+    "--check ${check_ratio_of[5000000]} times the split at 5000000 lines (at most 2)"
+else
+  echo "SKIP  --check against the split at 5000000 lines (not run)"
+fi
+if [[ -n ${check_rss_of[100000]:-} && -n ${check_rss_of[5000000]:-} ]]; then
+  verdict "${check_rss_of[5000000]} <= 1.10 * ${check_rss_of[100000]}" \
+    "--check peak RSS ${check_rss_of[5000000]} KiB at 5000000 lines within 10% of ${check_rss_of[100000]} KiB at 100000"
+fi
 if [[ -n ${rss_of[100000]:-} && -n ${rss_of[5000000]:-} ]]; then
   verdict "${rss_of[5000000]} <= 1.10 * ${rss_of[100000]}" \
     "peak RSS ${rss_of[5000000]} KiB at 5000000 lines within 10% of ${rss_of[100000]} KiB at 100000"

@@ -1,11 +1,63 @@
 // The program: the process frame around the splitting run.
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
 #include "console/command_line.h"
 #include "console/frame.h"
 #include "console/terminal.h"
+#include "restart_check/run_check.h"
+#include "restart_check/safe_cut_policy.h"
 #include "split/run_split.h"
+#include "textfile/file_system.h"
+
+namespace {
+
+// The restart check writes its report and nothing else; colour only for a
+// terminal, and never when NO_COLOR is set to anything.
+int RunCheckCommand(const CommandLine& commandLine) {
+  CheckOptions options;
+  options.fileName = commandLine.typedAhead[0];
+  options.limit = commandLine.typedAhead[1];
+  options.json = commandLine.json;
+  options.startState = commandLine.startState;
+  options.safeCuts = commandLine.safeCuts;
+  options.clearance = commandLine.clearance;
+  options.svgPath = commandLine.svgPath;
+  options.colour = UseColour(terminal::OutputIsTerminal(), std::getenv("NO_COLOR"));
+  try {
+    const CheckOutcome outcome = RunCheck(options, RealFileSystem());
+    terminal::WriteOutput(outcome.output);
+    terminal::WriteError(outcome.errors);
+    return outcome.exitStatus;
+  } catch (const RunHalted& halt) {
+    return halt.exitStatus();
+  } catch (...) {
+    terminal::WriteError("ncsplit: --check: the check could not be completed\n");
+    return error::kDeviceIoError;
+  }
+}
+
+// The split with every part cut back to a safe place. A part without one
+// is cut at the limit: the screen says which, and the exit status is 4.
+int RunSafeCuts(const CommandLine& commandLine) {
+  WalkSettings settings;
+  std::string problem;
+  if (!ReadWalkSettings(commandLine.startState, commandLine.clearance, settings, problem)) {
+    terminal::WriteError(problem);
+    return kUsageErrorExitStatus;
+  }
+  SafeCutPolicy policy(RealFileSystem(), settings);
+  return StartRun(commandLine, [&policy](Console& console, FileTable& files) {
+    RunSplitWithCuts(console, files, policy);
+    if (!policy.PartsCutAtTheLimit().empty()) {
+      ShowPartsCutAtTheLimit(console, policy.PartsCutAtTheLimit());
+      throw RunHalted(kCheckFoundErrorsExitStatus);
+    }
+  });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   terminal::EnsureStandardStreamsOpen();
@@ -24,5 +76,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::kRun:
       break;
   }
+  if (commandLine.check) return RunCheckCommand(commandLine);
+  if (commandLine.safeCuts) return RunSafeCuts(commandLine);
   return StartRun(commandLine, RunSplit);
 }

@@ -26,12 +26,78 @@ CommandLine UsageError(std::string problem) {
   return result;
 }
 
+// The options of the restart check; gives false for any other argument.
+// `value` is the argument after this one, taken when the option needs it.
+bool TakeCheckOption(std::string_view argument, const std::string_view* value, bool& valueUsed,
+                     CommandLine& result) {
+  // The options that take a value, given as the next argument or after "=".
+  const struct {
+    std::string_view name;
+    std::string CommandLine::*field;
+    std::string_view missing;
+  } valued[] = {
+      {"--start-state", &CommandLine::startState,
+       "ncsplit: --start-state needs its words, such as \"G70 G91\""},
+      {"--clearance", &CommandLine::clearance,
+       "ncsplit: --clearance needs a height, such as 5."},
+      {"--svg", &CommandLine::svgPath, "ncsplit: --svg needs the name of the picture to write"},
+  };
+  if (argument == "--check") {
+    result.check = true;
+    return true;
+  }
+  if (argument == "--json") {
+    result.json = true;
+    return true;
+  }
+  if (argument == "--safe-cuts") {
+    result.safeCuts = true;
+    return true;
+  }
+  for (const auto& option : valued) {
+    if (argument.substr(0, option.name.size() + 1) == std::string(option.name) + "=") {
+      result.*option.field = std::string(argument.substr(option.name.size() + 1));
+      return true;
+    }
+    if (argument == option.name) {
+      if (value == nullptr) {
+        result = UsageError(std::string(option.missing));
+        return true;
+      }
+      result.*option.field = std::string(*value);
+      valueUsed = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The check needs its file and limit; its options mean nothing without it.
+CommandLine CheckedForCheck(CommandLine result) {
+  if (result.action != CommandLine::Action::kRun) return result;
+  if (!result.check && result.json) return UsageError("ncsplit: --json goes only with --check");
+  if (!result.check && !result.svgPath.empty()) {
+    return UsageError("ncsplit: --svg goes only with --check");
+  }
+  if (!result.check && !result.safeCuts && !result.startState.empty()) {
+    return UsageError("ncsplit: --start-state goes only with --check or --safe-cuts");
+  }
+  if (!result.safeCuts && !result.clearance.empty()) {
+    return UsageError("ncsplit: --clearance goes only with --safe-cuts");
+  }
+  if (result.check && result.typedAhead.size() != kMaxOperands) {
+    return UsageError("ncsplit: --check needs a FILE and a LIMIT");
+  }
+  return result;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   CommandLine result;
   bool optionsEnded = false;
-  for (const std::string_view argument : arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
     if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
       if (argument == "--") {
         optionsEnded = true;
@@ -45,6 +111,13 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
         result.action = CommandLine::Action::kShowVersion;
         return result;
       }
+      bool valueUsed = false;
+      const std::string_view* value = i + 1 < arguments.size() ? &arguments[i + 1] : nullptr;
+      if (TakeCheckOption(argument, value, valueUsed, result)) {
+        if (result.action == CommandLine::Action::kUsageError) return result;
+        if (valueUsed) ++i;
+        continue;
+      }
       return UsageError("ncsplit: unknown option '" + std::string(argument) + "'");
     }
     if (result.typedAhead.size() == kMaxOperands) {
@@ -57,11 +130,14 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     }
     result.typedAhead.emplace_back(argument);
   }
-  return result;
+  return CheckedForCheck(std::move(result));
 }
 
 std::string UsageText() {
   return "Usage: ncsplit [FILE [LIMIT]]\n"
+         "       ncsplit --safe-cuts [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
+         "       ncsplit --check [--json] [--svg FILE.svg] [--safe-cuts [--clearance Z]]\n"
+         "               [--start-state WORDS] FILE LIMIT\n"
          "Try 'ncsplit --help' for more information.\n";
 }
 
@@ -69,6 +145,9 @@ std::string VersionText() { return "ncsplit " + std::string(kReleaseVersion) + "
 
 std::string HelpText() {
   return "Usage: ncsplit [FILE [LIMIT]]\n"
+         "       ncsplit --safe-cuts [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
+         "       ncsplit --check [--json] [--svg FILE.svg] [--safe-cuts [--clearance Z]]\n"
+         "               [--start-state WORDS] FILE LIMIT\n"
          "Cuts an NC part program into the numbered parts NUM_____.1--, NUM_____.2--, ...\n"
          "in the current folder, for a NUM-750 control to load one after another.\n"
          "\n"
@@ -82,6 +161,26 @@ std::string HelpText() {
          "When standard output is not a terminal, the final screen is printed as 25\n"
          "lines of UTF-8 text when the program ends.\n"
          "\n"
+         "  --check    write no file: plan the split of FILE at LIMIT as it would run,\n"
+         "             and report each cut where the restart of the next part runs\n"
+         "             under another state than the program (exit status 4 if any\n"
+         "             is an error)\n"
+         "  --json     with --check: the report as one JSON document\n"
+         "  --svg FILE.svg\n"
+         "             with --check: also write a picture of the path seen from\n"
+         "             above with each cut marked in the colour of its worst finding\n"
+         "  --safe-cuts\n"
+         "             cut each part at the latest line, at or before the limit's\n"
+         "             cut, where the restart is safe and the tool is clear above\n"
+         "             the stock after a rapid (exit status 4 if a part has none:\n"
+         "             it is cut at the limit); with --check: plan those cuts\n"
+         "  --clearance Z\n"
+         "             with --safe-cuts: the height above which the tool is clear\n"
+         "             (default 0, the usual top of stock)\n"
+         "  --start-state WORDS\n"
+         "             with --check or --safe-cuts: what the control has in force\n"
+         "             when a part begins, over the default G90 G17 G40 G80 G94 G71,\n"
+         "             spindle stopped (M05), coolant off (M09), no offset\n"
          "  --help     show this help and exit\n"
          "  --version  show the version and exit\n"
          "\n"
@@ -92,6 +191,8 @@ std::string HelpText() {
          "           could not be written to standard output (the parts are complete)\n"
          "  2        a wrong command line (nothing was done)\n"
          "  3        the input needs more than 999 parts; parts 1 to 999 are written\n"
+         "  4        --check found at least one error-level finding, or --safe-cuts\n"
+         "           found a part without a safe place to cut (all parts written)\n"
          "  5 to 76  the number of the run-time error shown on the screen\n"
          "  130      the run was broken off with Ctrl-C\n"
          "  128+N    the run was ended by signal N (SIGHUP, SIGQUIT, SIGTERM)\n";

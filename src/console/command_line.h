@@ -1,4 +1,6 @@
-// The command line: ncsplit [FILE [LIMIT]], or --help, or --version.
+// The command line: ncsplit [--safe-cuts [--clearance Z]] [FILE [LIMIT]],
+// ncsplit --check [--json] [--safe-cuts ...] [--start-state WORDS] FILE
+// LIMIT, or --help, or --version.
 #pragma once
 
 #include <span>
@@ -19,6 +21,16 @@ struct CommandLine {
   std::vector<std::string> typedAhead;
   // For kUsageError: one line saying what is wrong, without a line end.
   std::string problem;
+  // --check: FILE and LIMIT are checked for a safe restart of every part
+  // instead of split; --json and --start-state only go with it.
+  bool check = false;
+  bool json = false;
+  std::string startState;  // the words given to --start-state
+  // --safe-cuts: every part cut back to a place where it restarts safely
+  // (with --check: the plan of those cuts); --clearance only goes with it.
+  bool safeCuts = false;
+  std::string clearance;  // the height given to --clearance
+  std::string svgPath;    // --svg FILE, with --check: the picture of the cuts
 };
 
 inline constexpr int kUsageErrorExitStatus = 2;

@@ -93,7 +93,7 @@ int ErrnoOfLastFailure() {
 // UTF-8 text on a console goes in as UTF-16, so that its letters show
 // whatever code page the console has. No memory for the UTF-16 text is a
 // failure like any other to write the screen. Gives 0 or an errno number.
-int WriteConsoleText(HANDLE handle, std::string_view bytes) noexcept {
+int WriteConsoleUtf16(HANDLE handle, std::string_view bytes) noexcept {
   try {
     const int length =
         MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
@@ -114,6 +114,20 @@ int WriteConsoleText(HANDLE handle, std::string_view bytes) noexcept {
   } catch (const std::bad_alloc&) {
     return ENOMEM;
   }
+}
+
+// Text for the console may hold colour sequences (the restart check's
+// report): the console reads them as such while the text is written
+// (virtual-terminal processing, Windows 10 and later) and gets its own mode
+// back afterwards.
+int WriteConsoleText(HANDLE handle, std::string_view bytes) noexcept {
+  DWORD mode = 0;
+  const bool modeChanged =
+      GetConsoleMode(handle, &mode) && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0 &&
+      SetConsoleMode(handle, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  const int failure = WriteConsoleUtf16(handle, bytes);
+  if (modeChanged) SetConsoleMode(handle, mode);
+  return failure;
 }
 
 // Gives 0 or an errno number for the failure.

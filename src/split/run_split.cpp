@@ -61,6 +61,11 @@ void AdvanceCounters(SplitState& state) {
 
 bool PartIsFull(const SplitState& state) { return state.maxBlock < state.blockNumber; }
 
+// A mode that cuts besides the limit asks for a cut after this line.
+bool CutPolicyAsks(SplitRun& run) {
+  return run.cutPolicy != nullptr && run.cutPolicy->StartNextPartNow(run.state);
+}
+
 // The copy pass. Each line is looked at where the file layer read it, without
 // a copy, and is written as soon as it is built. Left for later, the
 // tracking's lines stay where the file layer read them until a header needs
@@ -79,7 +84,7 @@ void CopyInput(SplitRun& run) {
     RenumberBlock(state, numberWords);
     WriteOutputLine(files, state.outputLine);
     AdvanceCounters(state);
-    if (PartIsFull(state)) {
+    if (PartIsFull(state) || CutPolicyAsks(run)) {
       tracking.CatchUp();
       StartNextPart(run);
     }
@@ -116,13 +121,14 @@ void CountInputLines(SplitRun& run) {
   CloseAllFiles(files, fail_place::kPreScanClose);
 }
 
-void RunSplit(Console& console, FileTable& files) {
-  RunSplitTracking(console, files, TrackingMode::kLeftForLater);
-}
+namespace {
 
-void RunSplitTracking(Console& console, FileTable& files, TrackingMode mode) {
+// The run, with the cuts of `cutPolicy` when there is one: without one the
+// copy loop asks nothing besides the limit.
+void RunSplitCutting(Console& console, FileTable& files, TrackingMode mode,
+                     CutPolicy* cutPolicy) {
   SplitState state;
-  SplitRun run{state, console, files};
+  SplitRun run{state, console, files, cutPolicy};
 
   ShowTitleAndReadName(run);
   CountInputLines(run);
@@ -138,4 +144,18 @@ void RunSplitTracking(Console& console, FileTable& files, TrackingMode mode) {
   files.CloseFile(kPartFile, fail_place::kLastPartClose);
   ShowClosingScreen(run);
   CloseAllFiles(files, fail_place::kFinalCloseAll);
+}
+
+}  // namespace
+
+void RunSplit(Console& console, FileTable& files) {
+  RunSplitTracking(console, files, TrackingMode::kLeftForLater);
+}
+
+void RunSplitTracking(Console& console, FileTable& files, TrackingMode mode) {
+  RunSplitCutting(console, files, mode, nullptr);
+}
+
+void RunSplitWithCuts(Console& console, FileTable& files, CutPolicy& cutPolicy) {
+  RunSplitCutting(console, files, TrackingMode::kLeftForLater, &cutPolicy);
 }

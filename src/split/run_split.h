@@ -2,6 +2,7 @@
 // frame's start and its end.
 #pragma once
 
+#include "split/cut_policy.h"
 #include "split/split_run.h"
 #include "split/tracking.h"
 
@@ -14,6 +15,9 @@
 // break); files still open are then left to the frame to close. The
 // tracking is left for later (TrackingMode::kLeftForLater).
 void RunSplit(Console& console, FileTable& files);
+// RunSplit that also closes a part wherever `cutPolicy` asks, after the
+// line just copied; it raises what the policy raises.
+void RunSplitWithCuts(Console& console, FileTable& files, CutPolicy& cutPolicy);
 
 // RunSplit with the copy loop's tracking in `mode`: the tests run the same
 // parts with each line tracked as it comes, the reference.

@@ -7,10 +7,12 @@
 #include "split/split_state.h"
 
 class Console;
+class CutPolicy;
 class FileTable;
 
 struct SplitRun {
   SplitState& state;
   Console& console;
   FileTable& files;
+  CutPolicy* cutPolicy = nullptr;  // cuts besides the limit's, if any
 };

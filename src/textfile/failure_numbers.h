@@ -24,3 +24,10 @@ bool MayBeMissingDirectory(int failure);
 // that no one reads, or a device without its unit (ENXIO). Never on
 // Windows, where such names are refused before anything is opened.
 bool LeadsToNoFile(int failure);
+
+// This system's own codes of two failures, for file services that answer in
+// its place (the restart check's, which write nothing): a directory where a
+// file is wanted (EISDIR; on Windows ERROR_ACCESS_DENIED, as CreateFileW
+// answers), and a handle that is not open (EBADF; ERROR_INVALID_HANDLE).
+int DirectoryFailure();
+int BadHandleFailure();

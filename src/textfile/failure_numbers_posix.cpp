@@ -45,3 +45,7 @@ bool IsInterruption(int failure) { return failure == EINTR; }
 bool MayBeMissingDirectory(int failure) { return failure == ENOENT; }
 
 bool LeadsToNoFile(int failure) { return failure == ENXIO; }
+
+int DirectoryFailure() { return EISDIR; }
+
+int BadHandleFailure() { return EBADF; }

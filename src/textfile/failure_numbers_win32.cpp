@@ -71,3 +71,7 @@ bool IsInterruption(int) { return false; }
 bool MayBeMissingDirectory(int) { return false; }
 
 bool LeadsToNoFile(int) { return false; }
+
+int DirectoryFailure() { return ERROR_ACCESS_DENIED; }
+
+int BadHandleFailure() { return ERROR_INVALID_HANDLE; }

@@ -83,6 +83,8 @@ cases=(
   "limit-overflow|pocket.nc|pocket.nc\n1E39\n|"
   "no-keys|pocket.nc||"
   "usage-error|pocket.nc||--no-such-option"
+  "check-example|pocket.nc||--check pocket.nc 10"
+  "check-generated-json|g20000.nc||--check --json --safe-cuts g20000.nc 200"
   "no-coprocessor|pocket.nc|pocket.nc\n200\n||87=F"
   "coprocessor-declared|pocket.nc|pocket.nc\n200\n||87=yes"
 )

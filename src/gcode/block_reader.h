@@ -1,0 +1,66 @@
+// The reading of one NC block into its words. A word is a capital letter and
+// a number written after it; the number is kept as the exact text of the
+// line, so that nothing read here can differ from what the control is sent.
+// Comments in parentheses and after ";" hold no words, blanks between words
+// are dropped, a "/" at the start of the block marks it for block delete,
+// and a line that holds a "%" is a program-number line.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "textfile/line_view.h"
+
+namespace gcode {
+
+struct Word {
+  char letter;            // 'A' to 'Z'
+  std::string_view text;  // the number after the letter, as written: "-3.", "01", ".5"
+};
+
+// The words a 255-byte line can hold: each takes a letter and a digit.
+inline constexpr std::size_t kMaxWords = 128;
+
+struct Block {
+  std::array<Word, kMaxWords> words;
+  std::size_t wordCount = 0;
+  bool blockDelete = false;  // a "/" begins the block
+  bool programLine = false;  // the line holds a "%" outside a comment
+  // A letter not followed by a number ("X=5", "G", a small letter): the
+  // block says something this reader does not model.
+  bool unreadText = false;
+  // The line holds words and nothing else: no blank, comment or other byte.
+  bool wordsOnly = false;
+
+  // The first word of `letter`, if any.
+  const Word* Find(char letter) const;
+  bool Has(char letter) const { return Find(letter) != nullptr; }
+};
+
+// Reads `line` into `block`, which is cleared first. The views point into
+// `line`. A number is an optional sign, digits and at most one decimal point,
+// with at least one digit: "X1E2" is the word X1 followed by E2.
+void ReadBlock(std::string_view line, Block& block);
+
+// ReadBlock for a line view of the file layer, whose slack after the line
+// it reads without using it.
+void ReadBlockReadingPast(LineView line, Block& block);
+
+// ReadBlock one byte after another, without the fast reading of lines made
+// of words alone; the two give the same block for every line.
+void ReadBlockByteByByte(std::string_view line, Block& block);
+
+// True when `text` is a number as ReadBlock reads one, and nothing more.
+bool IsNumberText(std::string_view text);
+
+// The value of a number text (IsNumberText), computed without the C
+// library's conversions, which depend on the locale.
+double NumberValue(std::string_view text);
+
+// The code of a G or M word: its whole value when the text has no fraction
+// ("01", "1." and "1" are 1); nothing for "1.5" or a sign.
+std::optional<int> WholeCode(std::string_view text);
+
+}  // namespace gcode

@@ -1,0 +1,111 @@
+// The modal state of the control as the program text sets it, block by
+// block: what is in force after each line, and the line that put it in
+// force, so that a difference can be traced back to the block that caused it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gcode/block_reader.h"
+
+namespace gcode {
+
+// The line of a setting that no line of the program made: the state the
+// control is assumed to start in.
+inline constexpr std::uint64_t kStartStateLine = 0;
+
+// A G or M code in force, and the line that set it.
+struct CodeSetting {
+  int code = 0;
+  std::uint64_t line = kStartStateLine;
+};
+
+// A word's value in force (T, D, S, F), as its text, and the line that set
+// it; `set` is false while no line has given one.
+struct ValueSetting {
+  bool set = false;
+  std::string text;
+  std::uint64_t line = kStartStateLine;
+
+  // Only worked out when asked, as most values are never compared.
+  double Value() const { return NumberValue(text); }
+};
+
+// Where the tool is on one axis, in absolute program units. An absolute
+// move keeps the word's text and leaves the arithmetic until the value is
+// asked for, since most positions are passed by without being looked at.
+class AxisPosition {
+ public:
+  double Value() const {
+    return pendingLength_ == 0 ? value_ : NumberValue(std::string_view(pending_, pendingLength_));
+  }
+  void MoveTo(std::string_view text);
+  void MoveBy(std::string_view text);
+
+ private:
+  static constexpr std::size_t kPendingBytes = 23;
+  double value_ = 0;
+  char pending_[kPendingBytes] = {};
+  unsigned char pendingLength_ = 0;
+};
+
+struct Position {
+  AxisPosition x, y, z;
+  bool zKnown = false;  // no Z word yet: the height is whatever the machine had
+};
+
+struct ModalState {
+  CodeSetting motion{0};         // G00 rapid, G01 line, G02/G03 arcs
+  CodeSetting cycle{80};         // G80 none, G81 to G89 a drilling cycle
+  CodeSetting distance{90};      // G90 absolute, G91 incremental
+  CodeSetting units{71};         // G70 inch, G71 metric
+  CodeSetting plane{17};         // G17 XY, G18 ZX, G19 YZ
+  CodeSetting compensation{40};  // G40 off, G41 left, G42 right
+  CodeSetting feedMode{94};      // G94 per minute, G95 per revolution, G93 inverse time
+  CodeSetting spindle{5};        // M03, M04, M05 stopped, M19 oriented
+  CodeSetting coolant{9};        // M07, M08 on, M09 off
+  CodeSetting workOffset{0};     // 0 none, else the G code that set a shift or offset
+  ValueSetting tool;             // T
+  ValueSetting corrector;        // D
+  ValueSetting speed;            // S
+  ValueSetting feed;             // F
+  // The last word of an axis that nothing restores (A, B, C, U, V, W).
+  char extraAxis = 0;
+  std::uint64_t extraAxisLine = kStartStateLine;
+  // The last tool change (a T or M06 word).
+  std::uint64_t toolChangeLine = kStartStateLine;
+
+  Position position;
+  // The last block that moved: its kind (0 rapid, 1 feed, 8 a cycle), whether
+  // it moved in X or Y, and the height it ended at.
+  int lastMotionKind = -1;
+  bool lastMotionSideways = false;
+  std::uint64_t lastMotionLine = kStartStateLine;
+};
+
+// What a block did that the state alone does not keep.
+struct BlockEffect {
+  bool moves = false;         // an axis word X, Y or Z under a motion or a cycle
+  bool feeds = false;         // it moves at a feed (G01 to G03) rather than rapid
+  bool arc = false;           // it moves along an arc
+  bool cycle = false;         // it runs a drilling cycle
+  bool motionWord = false;    // it has a G00 to G03 or a cycle code of its own
+  bool planeWord = false;     // it has a G17, G18 or G19
+  bool feedWord = false;      // it has an F word
+  bool toolChange = false;    // it has a T or an M06 word
+  bool spindleStart = false;  // it has an M03 or M04 word
+  int flowCode = 0;           // 77 or 79 when it calls or jumps
+};
+
+// Applies the words of `block`, read from input line `line`, to `state`.
+BlockEffect ApplyBlock(ModalState& state, const Block& block, std::uint64_t line);
+
+// The state a control is assumed to start a program in: G90, G17, G40, G80,
+// G94, G71, spindle stopped, coolant off, no offset.
+ModalState DefaultStartState();
+
+// The text of a code as a program writes it: "G91", "M05".
+std::string CodeText(char letter, int code);
+
+}  // namespace gcode

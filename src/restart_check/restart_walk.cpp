@@ -1,0 +1,416 @@
+#include "restart_check/restart_walk.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "gcode/block_reader.h"
+#include "numtext/number_conversions.h"
+#include "restart_check/check_fail_places.h"
+#include "restart_check/long_line_watch.h"
+#include "restart_check/plan_progress.h"
+#include "restart_check/restart_rules.h"
+#include "split/next_part.h"
+#include "split/split_state.h"
+#include "textfile/file_system.h"
+#include "textfile/file_table.h"
+
+namespace {
+
+using gcode::ModalState;
+
+// The lines of the run copied with their first byte cut off start here.
+constexpr std::uint64_t kFirstRenumberedLine = 3;
+constexpr std::uint64_t kToolChangeLine = 4;
+constexpr std::uint64_t kSpindleStartLine = 5;
+
+// The calls and jumps followed for the program-flow rule, at most.
+constexpr std::size_t kMaxFollowedReferences = 1024;
+
+// The lines of a part's first bytes as written, without their line ends.
+std::vector<std::string_view> WrittenLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  while (!bytes.empty()) {
+    const std::size_t cr = bytes.find('\r');
+    if (cr == std::string_view::npos) break;
+    lines.push_back(bytes.substr(0, cr));
+    bytes.remove_prefix(cr + 1);
+    if (!bytes.empty() && bytes.front() == '\n') bytes.remove_prefix(1);
+  }
+  return lines;
+}
+
+// The text of a header line between its fixed start and the letter after it.
+std::string TextBetween(std::string_view line, std::string_view start, char stop) {
+  if (line.substr(0, start.size()) != start) return {};
+  line.remove_prefix(start.size());
+  return std::string(line.substr(0, line.find(stop)));
+}
+
+// A value byte, as the header's axis texts are made of: + , - . / and digits.
+bool IsValueByte(char c) { return c >= '+' && c <= '9'; }
+
+// The tracking takes an axis text from the first capital letter of a line
+// when a value byte follows it; that line then decides the header's text.
+void NoteAxisTextLines(std::string_view line, std::uint64_t number, HeaderTextLines& lines) {
+  const struct {
+    char letter;
+    std::uint64_t HeaderTextLines::*field;
+  } axes[] = {{'X', &HeaderTextLines::x}, {'Y', &HeaderTextLines::y}, {'Z', &HeaderTextLines::z}};
+  for (const auto& axis : axes) {
+    const std::size_t at = line.find(axis.letter);
+    if (at != std::string_view::npos && at + 1 < line.size() && IsValueByte(line[at + 1])) {
+      lines.*axis.field = number;
+    }
+  }
+}
+
+// A counted run finding: how many lines and the first of them.
+struct LineCount {
+  std::uint64_t count = 0;
+  std::uint64_t first = kNoLine;
+  void Note(std::uint64_t line) {
+    if (count++ == 0) first = line;
+  }
+};
+
+// A call or jump and the block number it names.
+struct Reference {
+  std::uint64_t line;
+  double target;
+  std::uint64_t targetLine = kNoLine;
+};
+
+// The N number a G77 or G79 of the block names, if any.
+std::optional<double> NamedBlock(const gcode::Block& block) {
+  bool afterFlowCode = false;
+  for (std::size_t i = 0; i < block.wordCount; ++i) {
+    const gcode::Word& word = block.words[i];
+    if (word.letter == 'G') {
+      const std::optional<int> code = gcode::WholeCode(word.text);
+      if (code && (*code == 77 || *code == 79)) afterFlowCode = true;
+    } else if (word.letter == 'N' && afterFlowCode) {
+      return gcode::NumberValue(word.text);
+    }
+  }
+  return std::nullopt;
+}
+
+// The block's own number: an N word before any other word.
+std::optional<double> OwnBlockNumber(const gcode::Block& block) {
+  if (block.wordCount == 0 || block.words[0].letter != 'N') return std::nullopt;
+  return gcode::NumberValue(block.words[0].text);
+}
+
+struct PendingCut {
+  std::size_t cutIndex;
+  ModalState program;
+  NextPartStart next;
+};
+
+Finding RunFinding(FindingLevel level, std::string code, std::uint64_t line, std::string message) {
+  return Finding{level, std::move(code), line, std::move(message), {}, {}};
+}
+
+std::string CountText(std::uint64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+class ProgramWalk {
+ public:
+  ProgramWalk(PlanProgress& progress, const WalkSettings& settings, CheckReport& report)
+      : progress_(progress), settings_(settings), report_(report), program_(settings.startState) {
+    nextCutLine_ = progress_.CutLine(0);
+  }
+
+  void Line(LineView view) {
+    const std::string_view line = view.Bytes();
+    ++number_;
+    gcode::ReadBlockReadingPast(view, block_);
+    const double fromX = settings_.keepPath ? program_.position.x.Value() : 0;
+    const double fromY = settings_.keepPath ? program_.position.y.Value() : 0;
+    const gcode::BlockEffect effect = gcode::ApplyBlock(program_, block_, number_);
+    if (settings_.keepPath && effect.moves) KeepMove(effect, fromX, fromY);
+    // A line of words alone holds an N only in an N word, and no LF.
+    if (number_ >= kFirstRenumberedLine && line.size() > 1 && line.front() != 'N' &&
+        (block_.wordsOnly ? block_.Has('N')
+                          : std::memchr(line.data() + 1, 'N', line.size() - 1) != nullptr)) {
+      firstCharacter_.Note(number_);
+    }
+    if (!block_.wordsOnly && std::memchr(line.data(), '\n', line.size()) != nullptr) {
+      lineFeeds_.Note(number_);
+    }
+    if (effect.flowCode != 0) {
+      if (const std::optional<double> target = NamedBlock(block_)) {
+        references_.Note(number_);
+        if (followed_.size() < kMaxFollowedReferences) followed_.push_back({number_, *target});
+      }
+    }
+    if (number_ == kToolChangeLine) toolChangeLead_ = effect.toolChange;
+    if (number_ == kSpindleStartLine) spindleStartLead_ = effect.spindleStart;
+    if (pending_) NoteNextPartBlock(pending_->next, effect, program_, number_);
+    if (nextCutLine_ && number_ == *nextCutLine_) {
+      CutReport cut;
+      cut.afterPart = report_.cuts.size() + 1;
+      cut.afterLine = number_;
+      cut.x = program_.position.x.Value();
+      cut.y = program_.position.y.Value();
+      report_.cuts.push_back(std::move(cut));
+      // The next cut is known once the plan has opened the part after the
+      // one this cut begins, which is then complete: its header is ready.
+      nextCutLine_ = progress_.CutLine(report_.cuts.size());
+      FinishPendingCut();
+      pending_.emplace(PendingCut{report_.cuts.size() - 1, program_, {}});
+    }
+  }
+
+  // Gives the plan, which is made by then.
+  SplitPlan End(const LongLineWatch& watch) {
+    FinishPendingCut();
+    SplitPlan plan = progress_.TakePlan();
+    AddRunFindings(plan, watch);
+    return plan;
+  }
+
+  std::vector<Reference>& followed() { return followed_; }
+
+ private:
+  // The move of the line just read, seen from above. An arc's centre is
+  // given by I and J relative to its start; an arc in another plane, or one
+  // given by its radius, is drawn as the chord.
+  void KeepMove(const gcode::BlockEffect& effect, double fromX, double fromY) {
+    if (report_.path.size() >= kMaxPathMoves) {
+      report_.pathShortened = true;
+      return;
+    }
+    PathMove move{effect.feeds ? PathMove::Kind::kFeed : PathMove::Kind::kRapid, fromX, fromY,
+                  program_.position.x.Value(), program_.position.y.Value()};
+    const gcode::Word* i = block_.Find('I');
+    const gcode::Word* j = block_.Find('J');
+    if (effect.arc && program_.plane.code == 17 && (i != nullptr || j != nullptr)) {
+      move.kind = program_.motion.code == 2 ? PathMove::Kind::kClockwiseArc
+                                            : PathMove::Kind::kCounterClockwiseArc;
+      move.centreX = fromX + (i != nullptr ? gcode::NumberValue(i->text) : 0);
+      move.centreY = fromY + (j != nullptr ? gcode::NumberValue(j->text) : 0);
+    }
+    report_.path.push_back(move);
+  }
+
+  void FinishPendingCut() {
+    if (!pending_) return;
+    CutReport& cut = report_.cuts[pending_->cutIndex];
+    const std::string header = progress_.FirstLinesOfPart(pending_->cutIndex + 1);
+    cut.header = HeaderTextsOf(header);
+    const ModalState restart = RestartState(settings_.startState, header);
+    cut.findings = CheckCut(
+        CutContext{pending_->program, restart, pending_->next, cut.header, settings_.clearance});
+    pending_.reset();
+  }
+
+  void AddRunFindings(const SplitPlan& plan, const LongLineWatch& watch) {
+    std::vector<Finding>& run = report_.runFindings;
+    if (plan.partLimitReached) {
+      run.push_back(RunFinding(FindingLevel::kError, "part-limit", plan.parts.back().lastLine,
+                               "the program needs more than 999 parts at this limit; parts 1 to"
+                               " 999 are written and the lines after input line " +
+                                   std::to_string(plan.parts.back().lastLine) + " are not"));
+    }
+    if (references_.count > 0) {
+      run.push_back(
+          RunFinding(FindingLevel::kError, "block-references", references_.first,
+                     CountText(references_.count, "call or jump names", "calls or jumps name") +
+                         " block numbers (G77, G79) that the renumbering changes"));
+    }
+    if (!report_.cuts.empty() && (!toolChangeLead_ || !spindleStartLead_)) {
+      const std::uint64_t line = !toolChangeLead_ ? kToolChangeLine : kSpindleStartLine;
+      run.push_back(RunFinding(
+          FindingLevel::kWarning, "lead-lines", line,
+          !toolChangeLead_ ? "line 4 is not a tool change, yet every restart replays it"
+                           : "line 5 is not a spindle start, yet every restart replays it"));
+    }
+    if (watch.longLineCount() > 0) {
+      run.push_back(RunFinding(FindingLevel::kError, "long-lines", watch.firstLongLine(),
+                               CountText(watch.longLineCount(), "line is", "lines are") +
+                                   " longer than 255 bytes and reach the parts cut into pieces"));
+    }
+    if (lineFeeds_.count > 0) {
+      run.push_back(RunFinding(FindingLevel::kError, "lf-line-ends", lineFeeds_.first,
+                               CountText(lineFeeds_.count, "line holds", "lines hold") +
+                                   " an LF that does not end a line: only CR ends one"));
+    }
+    if (firstCharacter_.count > 0) {
+      run.push_back(
+          RunFinding(FindingLevel::kError, "first-character", firstCharacter_.first,
+                     CountText(firstCharacter_.count, "line holds an N but does not begin with one",
+                               "lines hold an N but do not begin with one") +
+                         ": the renumbering cuts off the first character"));
+    }
+  }
+
+  PlanProgress& progress_;
+  const WalkSettings& settings_;
+  CheckReport& report_;
+  ModalState program_;
+  gcode::Block block_;
+  std::uint64_t number_ = 0;
+  std::optional<std::uint64_t> nextCutLine_;
+  std::optional<PendingCut> pending_;
+  LineCount firstCharacter_;
+  LineCount lineFeeds_;
+  LineCount references_;
+  std::vector<Reference> followed_;
+  bool toolChangeLead_ = false;
+  bool spindleStartLead_ = false;
+};
+
+// Reads every line of the input as the split reads it, handing each to `line`.
+template <typename LineHandler>
+void ReadEveryLine(FileTable& files, const std::string& fileName, FailPlace open, FailPlace endTest,
+                   FailPlace read, LineHandler&& line) {
+  files.OpenInput(kInputFile, fileName, open);
+  while (true) {
+    const LineViewOrEnd next = files.ReadTextLineViewUnlessAtEnd(kInputFile, endTest, read);
+    if (next.AtEnd()) break;
+    line(next.Line());
+  }
+  files.CloseFile(kInputFile, open);
+}
+
+// Finds the line of the block each call or jump names, and adds a finding
+// to every cut between the two: after it the call lands in another part.
+void CheckProgramFlow(const std::string& fileName, FileSystem& fileSystem,
+                      std::vector<Reference>& references, CheckReport& report) {
+  if (references.empty()) return;
+  std::vector<std::pair<double, std::size_t>> byTarget;
+  for (std::size_t i = 0; i < references.size(); ++i)
+    byTarget.emplace_back(references[i].target, i);
+  std::sort(byTarget.begin(), byTarget.end());
+  FileTable files(fileSystem);
+  gcode::Block block;
+  std::uint64_t number = 0;
+  ReadEveryLine(files, fileName, fail_place::kCheckFlowInputOpen, fail_place::kCheckFlowEndTest,
+                fail_place::kCheckFlowRead, [&](LineView line) {
+                  ++number;
+                  gcode::ReadBlockReadingPast(line, block);
+                  const std::optional<double> own = OwnBlockNumber(block);
+                  if (!own) return;
+                  const auto range = std::equal_range(
+                      byTarget.begin(), byTarget.end(), std::make_pair(*own, std::size_t{0}),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+                  for (auto it = range.first; it != range.second; ++it) {
+                    Reference& reference = references[it->second];
+                    // The first block of that number after the call, else
+                    // the last one before it.
+                    if (number == reference.line) continue;
+                    if (number < reference.line || reference.targetLine < reference.line) {
+                      reference.targetLine = number;
+                    }
+                  }
+                });
+  for (CutReport& cut : report.cuts) {
+    for (const Reference& reference : references) {
+      if (reference.targetLine == kNoLine) continue;
+      const std::uint64_t from = std::min(reference.line, reference.targetLine);
+      const std::uint64_t to = std::max(reference.line, reference.targetLine);
+      if (cut.afterLine < from || cut.afterLine >= to) continue;
+      cut.findings.push_back(
+          Finding{FindingLevel::kError, "program-flow", reference.line,
+                  "the cut falls between a call or jump and the block it names, on line " +
+                      std::to_string(reference.targetLine),
+                  "the named block in the same part", "the named block in another part"});
+      break;
+    }
+  }
+}
+
+// The header's X, Y and Z texts come from the last line whose first X, Y or
+// Z is followed by a value byte. Only for a text that is no number is that
+// line worth a second reading of the input: it is named in the finding.
+void NameHeaderValueLines(const std::string& fileName, FileSystem& fileSystem,
+                          CheckReport& report) {
+  const auto isHeaderValue = [](const Finding& finding) { return finding.code == "header-value"; };
+  const bool any = std::any_of(report.cuts.begin(), report.cuts.end(), [&](const CutReport& cut) {
+    return std::any_of(cut.findings.begin(), cut.findings.end(), isHeaderValue);
+  });
+  if (!any) return;
+  FileTable files(fileSystem);
+  HeaderTextLines lines;
+  std::uint64_t number = 0;
+  std::size_t cut = 0;
+  ReadEveryLine(files, fileName, fail_place::kCheckHeaderInputOpen, fail_place::kCheckHeaderEndTest,
+                fail_place::kCheckHeaderRead, [&](LineView line) {
+                  NoteAxisTextLines(line.Bytes(), ++number, lines);
+                  for (; cut < report.cuts.size() && report.cuts[cut].afterLine == number; ++cut) {
+                    CutReport& at = report.cuts[cut];
+                    for (Finding& finding : at.findings) {
+                      if (!isHeaderValue(finding)) continue;
+                      finding.line = !gcode::IsNumberText(at.header.x)   ? lines.x
+                                     : !gcode::IsNumberText(at.header.y) ? lines.y
+                                                                         : lines.z;
+                    }
+                  }
+                });
+}
+
+void AddStaleParts(const SplitPlan& plan, FileSystem& fileSystem, CheckReport& report) {
+  std::vector<std::string> stale;
+  for (std::size_t n = plan.parts.size() + 1; n <= kLastPartNumber; ++n) {
+    const Text name = PartFileName(PartSuffix(static_cast<Number>(n)));
+    FileKind kind = FileKind::kOther;
+    if (!fileSystem.KindOfPath(std::string(name).c_str(), kind).Failed()) {
+      stale.emplace_back(name);
+    }
+  }
+  if (stale.empty()) return;
+  std::string names;
+  for (std::size_t i = 0; i < stale.size() && i < 5; ++i) names += (i == 0 ? "" : ", ") + stale[i];
+  if (stale.size() > 5) names += ", ...";
+  report.runFindings.push_back(RunFinding(
+      FindingLevel::kWarning, "stale-parts", kNoLine,
+      CountText(stale.size(), "part file", "part files") +
+          " beyond the last this run writes are in the folder, left from another run: " + names));
+}
+
+}  // namespace
+
+ModalState RestartState(const ModalState& startState, std::string_view header) {
+  ModalState state = startState;
+  gcode::Block block;
+  for (const std::string_view line : WrittenLines(header)) {
+    gcode::ReadBlock(line, block);
+    gcode::ApplyBlock(state, block, gcode::kStartStateLine);
+  }
+  return state;
+}
+
+HeaderTexts HeaderTextsOf(std::string_view header) {
+  // The header's lines 7 to 9: N5G00X<x>Y<y>, N6G01Z<approach>F200, N7Z<z>F100.
+  HeaderTexts texts;
+  const std::vector<std::string_view> lines = WrittenLines(header);
+  if (lines.size() < RecordingFileSystem::kRecordedLines) return texts;
+  const std::string_view over = lines[6];
+  texts.x = TextBetween(over, "N5G00X", 'Y');
+  const std::size_t y = over.find('Y', 6);
+  if (y != std::string_view::npos) texts.y = std::string(over.substr(y + 1));
+  texts.approachZ = TextBetween(lines[7], "N6G01Z", 'F');
+  texts.z = TextBetween(lines[8], "N7Z", 'F');
+  return texts;
+}
+
+SplitPlan WalkProgram(const std::string& fileName, PlanProgress& progress,
+                      const WalkSettings& settings, FileSystem& fileSystem, CheckReport& report) {
+  ProgramWalk walk(progress, settings, report);
+  LongLineWatch watch(fileSystem);
+  {
+    FileTable files(watch);
+    ReadEveryLine(files, fileName, fail_place::kCheckInputOpen, fail_place::kCheckEndTest,
+                  fail_place::kCheckRead, [&walk](LineView line) { walk.Line(line); });
+  }
+  watch.Finish();
+  SplitPlan plan = walk.End(watch);
+  NameHeaderValueLines(fileName, fileSystem, report);
+  CheckProgramFlow(fileName, fileSystem, walk.followed(), report);
+  AddStaleParts(plan, fileSystem, report);
+  return plan;
+}

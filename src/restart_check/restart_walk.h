@@ -1,0 +1,37 @@
+// The walk over the program that the restart check makes once the split is
+// planned: every line is read as the split reads it, its words follow the
+// modal state, and at every cut of the plan that state is compared with the
+// one the next part's header gives.
+#pragma once
+
+#include <string>
+
+#include "gcode/modal_state.h"
+#include "restart_check/check_report.h"
+#include "restart_check/split_plan.h"
+
+class FileSystem;
+class PlanProgress;
+
+struct WalkSettings {
+  // What the control has in force when a part after the first begins.
+  gcode::ModalState startState = gcode::DefaultStartState();
+  // Above this height, in program units, the tool is clear of the stock.
+  double clearance = 0;
+  // Keep the moves of the program in the report, for its picture.
+  bool keepPath = false;
+};
+
+// The state the header text of a part produces over the start state.
+gcode::ModalState RestartState(const gcode::ModalState& startState, std::string_view header);
+
+// The X, Y, Z and approach-height texts of a header, as written in it.
+HeaderTexts HeaderTextsOf(std::string_view header);
+
+// Fills report.cuts and report.runFindings for the plan of the split of
+// `fileName` that `progress` is making, reading the input through
+// `fileSystem`, and gives that plan once made. Constant memory: one state at
+// the cut under way. Raises the run-time errors of reading the input, the
+// plan's failure, or PlanFailed when the plan failed before the walk ended.
+SplitPlan WalkProgram(const std::string& fileName, PlanProgress& progress,
+                      const WalkSettings& settings, FileSystem& fileSystem, CheckReport& report);

@@ -1,0 +1,168 @@
+#include "restart_check/run_check.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "gcode/block_reader.h"
+#include "gcode/modal_state.h"
+#include "restart_check/check_fail_places.h"
+#include "restart_check/check_report.h"
+#include "restart_check/json_report.h"
+#include "restart_check/plan_progress.h"
+#include "restart_check/restart_walk.h"
+#include "restart_check/safe_cut_policy.h"
+#include "restart_check/split_plan.h"
+#include "restart_check/svg_report.h"
+#include "restart_check/text_report.h"
+#include "run_control/run_time_error.h"
+#include "split/split_state.h"
+#include "textfile/file_table.h"
+
+namespace {
+
+constexpr int kUsageErrorStatus = 2;
+
+// The picture's file number, beside the input's.
+constexpr FileNumber kPictureFile = 3;
+
+// What the run-time errors that a check can meet mean, for the one line on
+// standard error.
+struct ErrorText {
+  int number;
+  std::string_view text;
+};
+
+constexpr std::array kErrorTexts = {
+    ErrorText{error::kIllegalFunctionCall,
+              "a line the split cannot take (a lone N, or a \"%\" at its end)"},
+    ErrorText{error::kOverflow, "the limit is out of range"},
+    ErrorText{error::kFileNotFound, "the input file does not exist"},
+    ErrorText{error::kFileAlreadyOpen, "a part would be the input file itself"},
+    ErrorText{error::kDeviceFault, "the name is a device that does not exist here"},
+    ErrorText{error::kBadFileName, "the file name cannot be used"},
+    ErrorText{error::kPathAccessError,
+              "access to the file is denied, or it is a directory or pipe"},
+    ErrorText{error::kPathNotFound, "the folder of the input does not exist"},
+};
+
+std::string_view ErrorTextOf(int number) {
+  for (const ErrorText& entry : kErrorTexts) {
+    if (entry.number == number) return entry.text;
+  }
+  return "the split would stop here";
+}
+
+// A part with no safe line in it is cut where the limit puts it: an error,
+// whatever that cut's own findings.
+void AddPartsCutAtTheLimit(const std::vector<std::size_t>& parts, CheckReport& report) {
+  for (const std::size_t part : parts) {
+    if (part == 0 || part > report.cuts.size()) continue;
+    const CutReport& cut = report.cuts[part - 1];
+    report.runFindings.push_back(
+        Finding{FindingLevel::kError, "no-safe-cut", cut.afterLine,
+                "no line of " + report.parts[part - 1].written.name +
+                    " is a safe place to cut: it is cut where the limit cuts it",
+                "", ""});
+  }
+}
+
+// The picture is the one file a check writes. The input is opened beside
+// it, so that a picture named like the input is refused (55) before the
+// input is emptied.
+void WritePicture(const CheckOptions& options, const CheckReport& report, FileSystem& fileSystem) {
+  FileTable files(fileSystem);
+  files.OpenInput(kInputFile, InputNameAsRead(options.fileName), fail_place::kPictureInputOpen);
+  files.OpenOutput(kPictureFile, options.svgPath, fail_place::kPictureOpen);
+  files.WriteText(kPictureFile, SvgReport(report), fail_place::kPictureWrite);
+  files.CloseFile(kPictureFile, fail_place::kPictureClose);
+}
+
+}  // namespace
+
+bool UseColour(bool outputIsTerminal, const char* noColour) {
+  return outputIsTerminal && (noColour == nullptr || *noColour == '\0');
+}
+
+bool ReadWalkSettings(const std::string& startState, const std::string& clearance,
+                      WalkSettings& settings, std::string& problem) {
+  if (!startState.empty()) {
+    gcode::Block block;
+    gcode::ReadBlock(startState, block);
+    if (block.unreadText || block.programLine || block.blockDelete) {
+      problem = "ncsplit: --start-state: '" + startState +
+                "' is not a list of words such as \"G70 G91\"\n";
+      return false;
+    }
+    gcode::ApplyBlock(settings.startState, block, gcode::kStartStateLine);
+  }
+  if (!clearance.empty()) {
+    if (!gcode::IsNumberText(clearance)) {
+      problem = "ncsplit: --clearance: '" + clearance + "' is not a number such as 5. or -2.5\n";
+      return false;
+    }
+    settings.clearance = gcode::NumberValue(clearance);
+  }
+  return true;
+}
+
+CheckReport MakeCheckReport(const std::string& fileName, const std::string& limit,
+                            const WalkSettings& settings, FileSystem& fileSystem, bool safeCuts) {
+  CheckReport report;
+  report.input = fileName;
+  report.limit = limit;
+  std::optional<SafeCutPolicy> policy;
+  if (safeCuts) policy.emplace(fileSystem, settings);
+  // The walk reads the file the split reads, whatever blanks or comma the
+  // typed name has.
+  const std::string inputName = InputNameAsRead(fileName);
+  PlanProgress progress;
+  std::thread planner(
+      [&] { progress.Run(fileName, limit, fileSystem, policy ? &*policy : nullptr); });
+  SplitPlan plan;
+  try {
+    plan = WalkProgram(inputName, progress, settings, fileSystem, report);
+  } catch (...) {
+    planner.join();
+    // The split's own failure first: it is what the normal run reports.
+    progress.RaiseFailure();
+    throw;
+  }
+  planner.join();
+  report.parts = std::move(plan.parts);
+  if (policy) AddPartsCutAtTheLimit(policy->PartsCutAtTheLimit(), report);
+  CountFindings(report);
+  return report;
+}
+
+CheckOutcome RunCheck(const CheckOptions& options, FileSystem& fileSystem) {
+  CheckOutcome outcome;
+  WalkSettings settings;
+  if (!ReadWalkSettings(options.startState, options.clearance, settings, outcome.errors)) {
+    outcome.exitStatus = kUsageErrorStatus;
+    return outcome;
+  }
+
+  settings.keepPath = !options.svgPath.empty();
+  CheckReport report;
+  try {
+    report =
+        MakeCheckReport(options.fileName, options.limit, settings, fileSystem, options.safeCuts);
+    if (!options.svgPath.empty()) WritePicture(options, report, fileSystem);
+  } catch (const RunTimeError& failure) {
+    outcome.exitStatus = failure.errorNumber();
+    const bool picture = failure.failPosition() >= fail_place::kPictureOpen.value &&
+                         failure.failPosition() <= fail_place::kPictureClose.value;
+    const std::string what = picture && failure.errorNumber() == error::kFileAlreadyOpen
+                                 ? "the picture would be the input file itself"
+                                 : std::string(ErrorTextOf(failure.errorNumber()));
+    outcome.errors = "ncsplit: --check: error " + std::to_string(failure.errorNumber()) +
+                     " at pgm-ctr " + std::to_string(failure.failPosition()) + ": " + what + " (" +
+                     (picture ? options.svgPath : options.fileName) + ")\n";
+    return outcome;
+  }
+  outcome.output = options.json ? JsonReport(report) : TextReport(report, options.colour);
+  outcome.exitStatus = report.errors > 0 ? kCheckFoundErrorsExitStatus : 0;
+  return outcome;
+}

@@ -1,0 +1,187 @@
+#include "restart_check/safe_cut_policy.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/cp866.h"
+#include "gcode/block_reader.h"
+#include "restart_check/check_fail_places.h"
+#include "restart_check/restart_rules.h"
+#include "split/fail_places.h"
+#include "split/next_part.h"
+#include "textfile/file_table.h"
+
+namespace {
+
+using gcode::ModalState;
+
+// The input lines a part may hold under the limit: the first part M + 2,
+// every later one M - 7 (nine header lines fewer), and never less than one.
+struct PartCapacities {
+  std::uint64_t first;
+  std::uint64_t later;
+};
+
+PartCapacities CapacitiesFor(Number maxBlock) {
+  const auto capacity = [](double lines) -> std::uint64_t {
+    if (lines < 1) return 1;
+    if (lines > 1e18) return std::uint64_t{1} << 60;
+    return static_cast<std::uint64_t>(lines);
+  };
+  const double m = std::floor(static_cast<double>(maxBlock));
+  return {capacity(m + 2), capacity(m - 7)};
+}
+
+// The lines counted beyond this are no longer exact in the run's counter,
+// so the policy no longer cuts there and leaves the cuts to the limit.
+constexpr double kExactCountLimit = 16777216;
+
+// The state a header gives, over the start state: its blocks without the
+// program number and the moves to the last X, Y and Z, which change no mode.
+ModalState RestartStateOf(const ModalState& startState, const SplitState& state) {
+  ModalState restart = startState;
+  gcode::Block block;
+  const std::string_view lines[] = {"N1D1",        state.leadLines[3], state.leadLines[4],
+                                    "N4G00X0.Y0.", "N6G01F200",        "N7F100"};
+  for (const std::string_view line : lines) {
+    gcode::ReadBlock(line, block);
+    gcode::ApplyBlock(restart, block, gcode::kStartStateLine);
+  }
+  return restart;
+}
+
+// An axis text of the header, at most nine bytes, kept without allocating
+// as it changes on almost every line.
+struct HeaderAxisText {
+  char bytes[9] = {};
+  std::size_t size = 0;
+  std::string_view View() const { return std::string_view(bytes, size); }
+};
+
+// The text the tracking takes for an axis from a line: the value bytes
+// (+ , - . / and digits, at most nine) right after the letter's first
+// occurrence; left as it was when none follows it.
+void TakeAxisText(std::string_view line, char letter, HeaderAxisText& text) {
+  const std::size_t at = line.find(letter);
+  if (at == std::string_view::npos) return;
+  std::size_t end = at + 1;
+  while (end < line.size() && end - at - 1 < sizeof text.bytes && line[end] >= '+' &&
+         line[end] <= '9') {
+    ++end;
+  }
+  if (end == at + 1) return;
+  text.size = end - at - 1;
+  std::memcpy(text.bytes, line.data() + at + 1, text.size);
+}
+
+}  // namespace
+
+bool SafeCutPolicy::StartNextPartNow(const SplitState& state) {
+  if (!planned_) Plan(state);
+  if (static_cast<double>(state.linesCopied) >= kExactCountLimit) return false;
+  const auto copied = static_cast<std::uint64_t>(state.linesCopied);
+  while (nextCut_ < cutLines_.size() && cutLines_[nextCut_] < copied) ++nextCut_;
+  return nextCut_ < cutLines_.size() && cutLines_[nextCut_] == copied;
+}
+
+void SafeCutPolicy::Plan(const SplitState& state) {
+  planned_ = true;
+  const PartCapacities capacities = CapacitiesFor(state.maxBlock);
+  const ModalState restart = RestartStateOf(settings_.startState, state);
+  ModalState program = settings_.startState;
+  HeaderAxisText x, y, z;
+  const NextPartStart noNextPart;
+  gcode::Block block;
+
+  std::uint64_t number = 0;
+  std::uint64_t partStart = 1;
+  std::uint64_t capacity = capacities.first;
+  std::uint64_t lastSafe = 0;  // the latest safe line of the part, 0 for none
+  // The rules are asked again only when a line has changed what they look
+  // at: the lines that set the modes and values, and whether the header's
+  // texts are numbers. Between two such changes a program has many rapids.
+  std::array<std::uint64_t, 12> lastKey{};
+  bool lastAnswer = false;
+  bool asked = false;
+  const auto isSafe = [&] {
+    if (program.lastMotionKind != 0 || !program.position.zKnown ||
+        program.position.z.Value() <= settings_.clearance) {
+      return false;
+    }
+    // A plane other than the restart's is refused whatever follows.
+    if (program.plane.code != restart.plane.code) return false;
+    const std::uint64_t textsAreNumbers = (gcode::IsNumberText(x.View()) ? 1 : 0) |
+                                          (gcode::IsNumberText(y.View()) ? 2 : 0) |
+                                          (gcode::IsNumberText(z.View()) ? 4 : 0);
+    const std::array<std::uint64_t, 12> key = {
+        program.distance.line,     program.units.line,    program.cycle.line,
+        program.compensation.line, program.tool.line,     program.corrector.line,
+        program.spindle.line,      program.speed.line,    program.feedMode.line,
+        program.workOffset.line,   program.extraAxisLine, textsAreNumbers};
+    if (asked && key == lastKey) return lastAnswer;
+    const HeaderTexts header{std::string(x.View()), std::string(y.View()), std::string(z.View()),
+                             ""};
+    const std::vector<Finding> findings =
+        CheckCut(CutContext{program, restart, noNextPart, header, settings_.clearance});
+    lastAnswer = std::none_of(findings.begin(), findings.end(), [](const Finding& finding) {
+      return finding.level == FindingLevel::kError;
+    });
+    lastKey = key;
+    asked = true;
+    return lastAnswer;
+  };
+
+  FileTable files(fileSystem_);
+  files.OpenInput(kInputFile, state.inputFileName, fail_place::kSafeCutInputOpen);
+  while (cutLines_.size() < kLastPartNumber) {
+    const LineViewOrEnd next = files.ReadTextLineViewUnlessAtEnd(
+        kInputFile, fail_place::kSafeCutEndTest, fail_place::kSafeCutRead);
+    if (next.AtEnd()) break;
+    const std::string_view line = next.Line().Bytes();
+    ++number;
+    gcode::ReadBlockReadingPast(next.Line(), block);
+    gcode::ApplyBlock(program, block, number);
+    TakeAxisText(line, 'X', x);
+    TakeAxisText(line, 'Y', y);
+    TakeAxisText(line, 'Z', z);
+    if (isSafe()) lastSafe = number;
+    // Where the limit would cut the part, the cut goes back to its latest
+    // safe line; the lines after that one hold no safe line, so a part that
+    // starts among them and overflows is cut at the limit.
+    while (number - partStart + 1 >= capacity && cutLines_.size() < kLastPartNumber) {
+      const std::uint64_t limitLine = partStart + capacity - 1;
+      const bool safePoint = lastSafe >= partStart && lastSafe <= limitLine;
+      const std::uint64_t cut = safePoint ? lastSafe : limitLine;
+      cutLines_.push_back(cut);
+      if (!safePoint) partsCutAtTheLimit_.push_back(cutLines_.size());
+      partStart = cut + 1;
+      capacity = capacities.later;
+      if (lastSafe <= cut) lastSafe = 0;
+    }
+  }
+  files.CloseFile(kInputFile, fail_place::kSafeCutInputOpen);
+}
+
+void ShowPartsCutAtTheLimit(Console& console, const std::vector<std::size_t>& parts) {
+  constexpr int kFirstRow = 14;
+  constexpr int kColumn = 5;
+  constexpr int kLastRow = 24;
+  int row = kFirstRow;
+  console.MoveCursor(row++, kColumn, fail_place::kSafeCutMessageCursor);
+  console.PrintText(Cp866FromUtf8("Без безопасного места разреза:"));
+  console.EndPrintLine();
+  for (std::size_t i = 0; i < parts.size() && row <= kLastRow; ++i, ++row) {
+    console.MoveCursor(row, kColumn, fail_place::kSafeCutMessageCursor);
+    if (row == kLastRow && i + 1 < parts.size()) {
+      console.PrintText("...");
+    } else {
+      console.PrintText(PartFileName(PartSuffix(static_cast<Number>(parts[i]))));
+    }
+    console.EndPrintLine();
+  }
+}

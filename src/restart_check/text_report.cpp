@@ -1,0 +1,116 @@
+#include "restart_check/text_report.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kRed = "\x1b[31m";
+constexpr std::string_view kYellow = "\x1b[33m";
+constexpr std::string_view kGreen = "\x1b[32m";
+constexpr std::string_view kPlain = "\x1b[0m";
+
+// Appends `text`, then blanks up to `width` (left-aligned), or blanks first
+// (right-aligned). Appended in place: building padded copies makes GCC 12
+// warn falsely about the copies once it sees the whole program.
+void AppendPadded(std::string& out, std::string_view text, std::size_t width) {
+  out += text;
+  if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+void AppendRightAligned(std::string& out, std::string_view text, std::size_t width) {
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out += text;
+}
+
+std::string Range(std::uint64_t first, std::uint64_t last) {
+  if (first > last) return "-";
+  return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
+}
+
+std::string BlockRange(const PlannedPart& part) {
+  if (!part.firstBlock) return "-";
+  return Range(static_cast<std::uint64_t>(*part.firstBlock),
+               static_cast<std::uint64_t>(*part.lastBlock));
+}
+
+std::string Plural(int count, std::string_view word) {
+  return std::to_string(count) + " " + std::string(word) + (count == 1 ? "" : "s");
+}
+
+class Writer {
+ public:
+  explicit Writer(bool colour) : colour_(colour) {}
+
+  std::string& out() { return out_; }
+
+  void Coloured(std::string_view colour, std::string_view text) {
+    if (colour_) out_ += colour;
+    out_ += text;
+    if (colour_) out_ += kPlain;
+  }
+
+  void FindingLine(const Finding& finding) {
+    const bool error = finding.level == FindingLevel::kError;
+    out_ += "  ";
+    std::string level;
+    AppendPadded(level, error ? "error" : "warning", 8);
+    Coloured(error ? kRed : kYellow, level);
+    out_ += ' ';
+    AppendPadded(out_, finding.code, 20);
+    out_ += ' ';
+    out_ += finding.line == kNoLine ? "" : "line " + std::to_string(finding.line) + ": ";
+    out_ += finding.message;
+    if (!finding.programHas.empty()) {
+      out_ +=
+          "; program has " + finding.programHas + " / the restart gives " + finding.restartGives;
+    }
+    out_ += '\n';
+  }
+
+ private:
+  bool colour_;
+  std::string out_;
+};
+
+}  // namespace
+
+std::string TextReport(const CheckReport& report, bool colour) {
+  Writer writer(colour);
+  std::string& out = writer.out();
+  out += "Restart check of " + report.input + ", limit " + report.limit + ": " +
+         Plural(static_cast<int>(report.parts.size()), "part") + ", " +
+         Plural(static_cast<int>(report.cuts.size()), "cut") + "\n\n";
+
+  out += "Part          Input lines        N numbers          Lines        Bytes\n";
+  for (const PlannedPart& part : report.parts) {
+    AppendPadded(out, part.written.name, 14);
+    AppendPadded(out, Range(part.firstLine, part.lastLine), 19);
+    AppendPadded(out, BlockRange(part), 19);
+    AppendRightAligned(out, std::to_string(part.written.lines), 5);
+    AppendRightAligned(out, std::to_string(part.written.bytes), 13);
+    out += '\n';
+  }
+
+  for (const CutReport& cut : report.cuts) {
+    out += "\nCut " + std::to_string(cut.afterPart) + ", after input line " +
+           std::to_string(cut.afterLine) + " (" + report.parts[cut.afterPart].written.name +
+           " begins)\n";
+    out += "  header: X " + cut.header.x + "  Y " + cut.header.y + "  Z " + cut.header.z +
+           "  approach Z " + cut.header.approachZ + "\n";
+    if (cut.findings.empty()) {
+      out += "  ";
+      writer.Coloured(kGreen, "no findings");
+      out += "\n";
+    }
+    for (const Finding& finding : cut.findings) writer.FindingLine(finding);
+  }
+
+  if (!report.runFindings.empty()) {
+    out += "\nThe whole run\n";
+    for (const Finding& finding : report.runFindings) writer.FindingLine(finding);
+  }
+
+  out += "\n" + Plural(report.errors, "error") + ", " + Plural(report.warnings, "warning") + "\n";
+  return out;
+}

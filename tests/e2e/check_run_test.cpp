@@ -1,0 +1,271 @@
+// ncsplit --check as a script runs it: the report on standard output, no
+// file written, the exit status, and a plan equal to the split that follows.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/binary_run.h"
+#include "support/scratch_folder.h"
+#include "support/text_lines.h"
+
+namespace {
+
+std::string Program(const std::vector<std::string>& lines) {
+  std::string program;
+  for (const std::string& line : lines) program += line + "\r\n";
+  return program;
+}
+
+// 40 lines at clearance, with G91 in force over the first cut (after line 17).
+std::string ProgramWithIncrementalCut() {
+  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  lines.resize(40, "G00X5.Y5.");
+  lines[15] = "G91";
+  lines[19] = "G90";
+  return Program(lines);
+}
+
+std::string CleanProgram() {
+  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  lines.resize(40, "G00X5.Y5.");
+  return Program(lines);
+}
+
+struct FileList {
+  std::vector<std::string> names;
+  std::vector<std::string> contents;
+  bool operator==(const FileList&) const = default;
+};
+
+FileList FilesOf(const ScratchFolder& folder) {
+  FileList list;
+  list.names = folder.FileNames();
+  for (const std::string& name : list.names) list.contents.push_back(folder.ReadFile(name));
+  return list;
+}
+
+TEST(CheckRun, PlanIsTheSplitThatFollowsAndNothingIsWritten) {
+  ScratchFolder folder;
+  folder.WriteFile("PROG.NC", ProgramWithIncrementalCut());
+  folder.WriteFile("NUM_____.2--", "an old part, emptied only by the split\r\n");
+  const FileList before = FilesOf(folder);
+  const BinaryOutcome check = RunPiped(folder.path(), {"--check", "--json", "PROG.NC", "20"}, "");
+  EXPECT_EQ(check.exitStatus, 4) << check.errors;
+  EXPECT_EQ(check.errors, "");
+  EXPECT_TRUE(FilesOf(folder) == before) << "the check changed the folder";
+
+  const BinaryOutcome split = RunPiped(folder.path(), {"PROG.NC", "20"}, "");
+  ASSERT_EQ(split.exitStatus, 0);
+  const std::regex part(
+      R"re(\{"name": "([^"]+)", "first_line": (\d+), "last_line": (\d+), "lines": (\d+), "bytes": (\d+), "first_block": (\d+|null), "last_block": (\d+|null)\})re");
+  std::vector<std::string> planned;
+  for (auto it = std::sregex_iterator(check.output.begin(), check.output.end(), part);
+       it != std::sregex_iterator(); ++it) {
+    const std::smatch& match = *it;
+    const std::string name = match[1];
+    planned.push_back(name);
+    ASSERT_TRUE(folder.Exists(name)) << name;
+    const std::string written = folder.ReadFile(name);
+    EXPECT_EQ(std::to_string(written.size()), match[5].str()) << name;
+    EXPECT_EQ(std::to_string(CountCrLfLines(written)), match[4].str()) << name;
+  }
+  std::vector<std::string> parts;
+  for (const std::string& name : folder.FileNames()) {
+    if (name.rfind("NUM_____.", 0) == 0) parts.push_back(name);
+  }
+  std::sort(planned.begin(), planned.end());
+  EXPECT_EQ(planned, parts);
+  EXPECT_EQ(parts.size(), 4u);
+  EXPECT_NE(check.output.find(R"("code": "incremental", "line": 16)"), std::string::npos)
+      << check.output;
+}
+
+TEST(CheckRun, TextReportForAPersonWithoutColourOffATerminal) {
+  ScratchFolder folder;
+  folder.WriteFile("PROG.NC", ProgramWithIncrementalCut());
+  const BinaryOutcome check = RunPiped(folder.path(), {"--check", "PROG.NC", "20"}, "");
+  EXPECT_EQ(check.exitStatus, 4);
+  const std::string_view expected[] = {
+      "Restart check of PROG.NC, limit 20: 4 parts, 3 cuts\n",
+      "NUM_____.1--  1-17               1-15                  19",
+      "\nCut 1, after input line 17 (NUM_____.2-- begins)\n"
+      "  header: X 5.  Y 5.  Z 5.  approach Z 25\n"
+      "  error    incremental          line 16: distance mode G91 is in force at the cut;"
+      " program has G91 / the restart gives G90\n",
+      "\nCut 2, after input line 25 (NUM_____.3-- begins)\n  header: X 5.  Y 5.  Z 5.  approach Z "
+      "25\n  no findings\n",
+      "\n1 error, 0 warnings\n",
+  };
+  for (const std::string_view text : expected) {
+    EXPECT_NE(check.output.find(text), std::string::npos) << text << "\nin\n" << check.output;
+  }
+  EXPECT_EQ(check.output.find('\x1b'), std::string::npos);
+}
+
+TEST(CheckRun, ExitStatusAndOneLineOnStandardError) {
+  ScratchFolder folder;
+  folder.WriteFile("CLEAN.NC", CleanProgram());
+  folder.WriteFile("G91.NC", ProgramWithIncrementalCut());
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string errorStart;  // empty: no message, a report instead
+  } cases[] = {
+      {{"--check", "CLEAN.NC", "20"}, 0, ""},
+      // The name as the prompt reads it: leading blanks dropped, ended by a comma.
+      {{"--check", "  CLEAN.NC,SECOND", "20"}, 0, ""},
+      {{"--check", "G91.NC", "20"}, 4, ""},
+      {{"--check", "--start-state", "G91", "G91.NC", "20"}, 4, ""},
+      {{"--check", "--start-state=G90 G17", "CLEAN.NC", "20"}, 0, ""},
+      {{"--check", "MISSING.NC", "20"}, 53, "ncsplit: --check: error 53"},
+      {{"--check", "CLEAN.NC", "1E39"}, 6, "ncsplit: --check: error 6"},
+      {{"--check", "CLEAN.NC"}, 2, "ncsplit: --check needs a FILE and a LIMIT"},
+      {{"--json", "CLEAN.NC", "20"}, 2, "ncsplit: --json goes only with --check"},
+      {{"--start-state", "G91", "CLEAN.NC", "20"}, 2, "ncsplit: --start-state goes only with"},
+      {{"--clearance", "5.", "CLEAN.NC", "20"}, 2, "ncsplit: --clearance goes only with"},
+      {{"--check", "--safe-cuts", "--clearance", "high", "CLEAN.NC", "20"},
+       2,
+       "ncsplit: --clearance: 'high' is not a number"},
+      {{"--check", "--safe-cuts", "--clearance=2.5", "CLEAN.NC", "20"}, 0, ""},
+      {{"--svg", "CUTS.SVG", "CLEAN.NC", "20"}, 2, "ncsplit: --svg goes only with --check"},
+      {{"--check", "--svg", "G91.NC", "G91.NC", "20"},
+       55,
+       "ncsplit: --check: error 55 at pgm-ctr 422: the picture would be the input file itself"},
+      {{"--check", "--start-state", "X=5", "CLEAN.NC", "20"}, 2, "ncsplit: --start-state:"},
+      {{"--check", "CLEAN.NC", "20", "--start-state"}, 2, "ncsplit: --start-state needs"},
+  };
+  for (const auto& row : cases) {
+    std::string command;
+    for (const std::string& argument : row.arguments) command += " " + argument;
+    const BinaryOutcome run = RunPiped(folder.path(), row.arguments, "");
+    EXPECT_EQ(run.exitStatus, row.status) << command << "\n" << run.errors;
+    if (row.errorStart.empty()) {
+      EXPECT_EQ(run.errors, "") << command;
+      EXPECT_NE(run.output.find("Restart check of"), std::string::npos) << command;
+    } else {
+      EXPECT_EQ(run.errors.rfind(row.errorStart, 0), 0u) << command << "\n" << run.errors;
+      EXPECT_EQ(run.output, "") << command;
+    }
+    EXPECT_EQ(folder.FileNames().size(), 2u) << command;
+  }
+}
+
+TEST(CheckRun, ThePictureIsTheOnlyFileWritten) {
+  ScratchFolder folder;
+  folder.WriteFile("PROG.NC", ProgramWithIncrementalCut());
+  const BinaryOutcome check =
+      RunPiped(folder.path(), {"--check", "--svg", "CUTS.SVG", "PROG.NC", "20"}, "");
+  EXPECT_EQ(check.exitStatus, 4);
+  EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{"CUTS.SVG", "PROG.NC"}));
+  const std::string svg = folder.ReadFile("CUTS.SVG");
+  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+  std::size_t markers = 0;
+  for (std::size_t at = 0; (at = svg.find("<circle class=\"cut\"", at)) != std::string::npos;
+       ++at) {
+    ++markers;
+  }
+  EXPECT_EQ(markers, 3u);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+}
+
+TEST(CheckRun, StartStateDecidesWhatTheRestartGives) {
+  ScratchFolder folder;
+  std::vector<std::string> lines = {"%100", "G91", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  lines.resize(40, "G00X5.Y5.");
+  folder.WriteFile("G91.NC", Program(lines));
+  EXPECT_EQ(RunPiped(folder.path(), {"--check", "G91.NC", "20"}, "").exitStatus, 4);
+  EXPECT_EQ(
+      RunPiped(folder.path(), {"--check", "--start-state", "G91", "G91.NC", "20"}, "").exitStatus,
+      0);
+}
+
+// A drilling cycle in force where the limit 20 cuts (after line 17); line
+// 13 is the last rapid at clearance before it.
+std::string ProgramWithCycleAtTheLimit() {
+  return Program({"%100",          "G90G17G40G80",
+                  "G00X0.Y0.Z5.",  "T1M06",
+                  "S1000M03",      "G00X1.Y1.",
+                  "G01Z-1.F100",   "G01X2.Y2.F200",
+                  "G01X3.Y3.F200", "G01X4.Y4.F200",
+                  "G00Z5.",        "G00X5.Y5.",
+                  "G00X6.Y6.",     "G81X6.Y6.Z-5.R2.F80",
+                  "X7.Y7.",        "X8.Y8.",
+                  "X9.Y9.",        "G80",
+                  "G00X1.Y1.",     "M05"});
+}
+
+TEST(SafeCutsRun, TheSplitCutsWhereTheRestartIsSafe) {
+  ScratchFolder folder;
+  folder.WriteFile("PROG.NC", ProgramWithCycleAtTheLimit());
+  const BinaryOutcome plain = RunPiped(folder.path(), {"PROG.NC", "20"}, "");
+  ASSERT_EQ(plain.exitStatus, 0);
+  EXPECT_EQ(CountCrLfLines(folder.ReadFile("NUM_____.1--")), 19);  // 17 lines and the trailer
+
+  const BinaryOutcome check =
+      RunPiped(folder.path(), {"--check", "--safe-cuts", "--json", "PROG.NC", "20"}, "");
+  EXPECT_EQ(check.exitStatus, 0) << check.output;
+  EXPECT_NE(check.output.find(R"("after_part": 1, "after_line": 13,)"), std::string::npos)
+      << check.output;
+
+  const BinaryOutcome safe = RunPiped(folder.path(), {"--safe-cuts", "PROG.NC", "20"}, "");
+  EXPECT_EQ(safe.exitStatus, 0) << safe.output;
+  EXPECT_EQ(CountCrLfLines(folder.ReadFile("NUM_____.1--")), 15);  // 13 lines and the trailer
+  EXPECT_EQ(folder.ReadFile("NUM_____.2--").find("START\r\n"), 0u);
+  EXPECT_NE(folder.ReadFile("NUM_____.2--").find("\r\nN8G81X6.Y6.Z-5.R2.F80\r\n"),
+            std::string::npos);
+}
+
+TEST(SafeCutsRun, ThePlanOfTheCheckIsWhatTheSplitWrites) {
+  ScratchFolder folder;
+  std::string program;
+  for (int feature = 0; feature < 30; ++feature) {
+    program += ProgramWithCycleAtTheLimit();
+  }
+  folder.WriteFile("PROG.NC", program);
+  const BinaryOutcome check =
+      RunPiped(folder.path(), {"--check", "--safe-cuts", "--json", "PROG.NC", "20"}, "");
+  const BinaryOutcome safe = RunPiped(folder.path(), {"--safe-cuts", "PROG.NC", "20"}, "");
+  EXPECT_EQ(check.exitStatus, safe.exitStatus);
+  const std::regex part(R"re(\{"name": "([^"]+)", [^}]*"bytes": (\d+),)re");
+  int parts = 0;
+  for (auto it = std::sregex_iterator(check.output.begin(), check.output.end(), part);
+       it != std::sregex_iterator(); ++it, ++parts) {
+    const std::string name = (*it)[1];
+    ASSERT_TRUE(folder.Exists(name)) << name;
+    EXPECT_EQ(std::to_string(folder.ReadFile(name).size()), (*it)[2].str()) << name;
+  }
+  EXPECT_GT(parts, 30);
+  int written = 0;
+  for (const std::string& name : folder.FileNames()) written += name.rfind("NUM_____.", 0) == 0;
+  EXPECT_EQ(written, parts);
+}
+
+TEST(SafeCutsRun, SafePlacesTooFarApartForTheNamesStopAsTheSplitDoes) {
+  ScratchFolder folder;
+  std::vector<std::string> lines(1200, "G01X1.F200");
+  folder.WriteFile("PROG.NC", Program(lines));
+  const BinaryOutcome safe = RunPiped(folder.path(), {"--safe-cuts", "PROG.NC", "4"}, "");
+  EXPECT_EQ(safe.exitStatus, 3);
+  EXPECT_TRUE(folder.Exists("NUM_____.999"));
+  EXPECT_EQ(folder.FileNames().size(), 1000u);  // the input and parts 1 to 999
+}
+
+TEST(SafeCutsRun, APartWithoutASafePlaceIsWrittenAndReported) {
+  ScratchFolder folder;
+  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G01X0.Y0.Z-1.F100", "T1M06",
+                                    "S1000M03"};
+  for (int i = 0; i < 15; ++i) lines.push_back("G01X" + std::to_string(i) + ".F200");
+  folder.WriteFile("PROG.NC", Program(lines));
+  const BinaryOutcome safe = RunPiped(folder.path(), {"--safe-cuts", "PROG.NC", "20"}, "");
+  EXPECT_EQ(safe.exitStatus, 4);
+  EXPECT_TRUE(folder.Exists("NUM_____.2--"));
+  EXPECT_EQ(CountCrLfLines(folder.ReadFile("NUM_____.1--")), 19);
+  const std::vector<std::string> screen = Lines(safe.output);
+  ASSERT_GE(screen.size(), 15u) << safe.output;
+  EXPECT_EQ(screen[13], "    Без безопасного места разреза:");
+  EXPECT_EQ(screen[14], "    NUM_____.1--");
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// The findings about the run as a whole, and the programs that have none.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "check_folder.h"
+
+namespace {
+
+std::vector<std::string> UsualProgram(std::size_t lines) {
+  std::vector<std::string> program = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  program.resize(lines, "G00X5.Y5.");
+  return program;
+}
+
+TEST(RunFindingsTest, EachNamesTheFirstLineAndTheCount) {
+  const auto with = [](std::vector<std::string> program, std::size_t line, std::string text) {
+    program[line - 1] = std::move(text);
+    return program;
+  };
+  const std::string lfOnly = [] {
+    std::string program;
+    for (int i = 0; i < 40; ++i) program += "N" + std::to_string(i * 10 + 10) + "G01X2.5J2.5\n";
+    return program;
+  }();
+  const struct {
+    std::string name;
+    std::string program;
+    std::string codes;
+    std::uint64_t firstLine;
+    std::string inMessage;
+  } cases[] = {
+      {"tool change missing on line 4", ProgramOf(with(UsualProgram(40), 4, "G00X1.")),
+       "lead-lines", 4, ""},
+      {"spindle start missing on line 5", ProgramOf(with(UsualProgram(40), 5, "M08")), "lead-lines",
+       5, ""},
+      {"a comment with an N",
+       ProgramOf(with(with(UsualProgram(40), 8, "(FINISHING PASS)"), 30, "(NEXT)")),
+       "first-character", 8, "2 lines"},
+      {"a line of 300 bytes",
+       ProgramOf(with(UsualProgram(40), 9, "G00X5.Y5.(" + std::string(289, 'A') + ")")),
+       "long-lines", 9, "1 line"},
+      {"LF line ends", lfOnly, "long-lines lf-line-ends first-character", 1, ""},
+      {"a call", ProgramOf(with(UsualProgram(40), 20, "N200G77N10N20")), "block-references", 20,
+       "1 call"},
+  };
+  for (const auto& row : cases) {
+    CheckFolder folder;
+    folder.WriteFile("PROG.NC", row.program);
+    const CheckReport report = CheckOf("PROG.NC", "20");
+    ASSERT_EQ(CodesOf(report.runFindings), row.codes) << row.name;
+    EXPECT_EQ(report.runFindings[0].line, row.firstLine) << row.name;
+    EXPECT_NE(report.runFindings[0].message.find(row.inMessage), std::string::npos)
+        << row.name << ": " << report.runFindings[0].message;
+  }
+}
+
+TEST(RunFindingsTest, ALineOfExactly255BytesIsNotCut) {
+  CheckFolder folder;
+  std::vector<std::string> program = UsualProgram(40);
+  program[8] = "G00X5.Y5.(" + std::string(244, 'A') + ")";
+  ASSERT_EQ(program[8].size(), 255u);
+  folder.WriteFile("PROG.NC", ProgramOf(program));
+  EXPECT_EQ(CodesOf(CheckOf("PROG.NC", "20").runFindings), "");
+}
+
+TEST(RunFindingsTest, StalePartsAreNamed) {
+  CheckFolder folder;
+  folder.WriteFile("PROG.NC", ProgramOf(UsualProgram(24)));  // two parts
+  folder.WriteFile("NUM_____.2--", "kept\r\n");
+  folder.WriteFile("NUM_____.3--", "left from another run\r\n");
+  folder.WriteFile("NUM_____.12-", "left from another run\r\n");
+  const CheckReport report = CheckOf("PROG.NC", "20");
+  ASSERT_EQ(report.parts.size(), 2u);
+  ASSERT_EQ(CodesOf(report.runFindings), "stale-parts");
+  EXPECT_EQ(report.runFindings[0].level, FindingLevel::kWarning);
+  EXPECT_NE(report.runFindings[0].message.find("2 part files"), std::string::npos);
+  EXPECT_NE(report.runFindings[0].message.find("NUM_____.3--, NUM_____.12-"), std::string::npos)
+      << report.runFindings[0].message;
+}
+
+TEST(RunFindingsTest, MoreThan999PartsIsAnError) {
+  CheckFolder folder;
+  folder.WriteFile("PROG.NC", ProgramOf(UsualProgram(1200)));
+  const CheckReport report = CheckOf("PROG.NC", "4");  // one line a part
+  EXPECT_EQ(report.parts.size(), 999u);
+  EXPECT_EQ(report.cuts.size(), 998u);
+  ASSERT_EQ(CodesOf(report.runFindings), "part-limit");
+  EXPECT_EQ(report.runFindings[0].level, FindingLevel::kError);
+  EXPECT_EQ(report.runFindings[0].line, 999u);
+}
+
+// A program as a CAM system writes it for a split: G90, G40 and G80 in force
+// and the tool retracted before each cut, an F word on every feed move.
+TEST(RunFindingsTest, CleanProgramHasNoFindings) {
+  std::vector<std::string> program = {
+      "%100",    "G90G17G40G80G94G71", "G00X0.Y0.Z5.", "T1M06",    "S1000M03",
+      "G00Z10.", "G00X0.Y0.",          "G00Z5.",       "G00X0.Y0."};
+  for (int feature = 0; feature < 12; ++feature) {
+    const std::string x = std::to_string(feature * 10) + ".";
+    program.insert(
+        program.end(),
+        {"G00X" + x + "Y0.", "G00Z2.", "G01Z-3.F100", "G41G01X" + x + "Y10.F300",
+         "G02X" + x + "Y20.I0.J5.F300", "G01X" + x + "Y30.F300", "G40G01X" + x + "Y35.F300",
+         "G00Z5.", "G81X" + x + "Y40.Z-5.R2.F80", "X" + x + "Y45.", "G80", "G00Z5."});
+  }
+  program.push_back("M05");
+  program.push_back("M02");
+  CheckFolder folder;
+  folder.WriteFile("PROG.NC", ProgramOf(program));
+  // The first part holds the 9 lines of the set-up and one feature, every
+  // later part one feature of 12 lines: the cuts fall after its retract.
+  const CheckReport report = CheckOf("PROG.NC", "24");
+  ASSERT_EQ(report.cuts.size(), 12u);
+  for (const CutReport& cut : report.cuts) {
+    EXPECT_EQ(CodesOf(cut.findings), "") << "cut after line " << cut.afterLine;
+    EXPECT_EQ(program[cut.afterLine - 1], "G00Z5.") << "cut after line " << cut.afterLine;
+  }
+  EXPECT_EQ(CodesOf(report.runFindings), "");
+  EXPECT_EQ(report.errors + report.warnings, 0);
+}
+
+}  // namespace

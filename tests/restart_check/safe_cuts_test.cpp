@@ -1,0 +1,176 @@
+// Safe cuts: where the limit falls in a state the restart cannot resume,
+// the cut goes back to the last safe place, the check then finds no error
+// there, and the parts give back every input block once, in order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "check_folder.h"
+#include "console/screen_console.h"
+#include "console/screen_model.h"
+#include "console/string_key_source.h"
+#include "restart_check/run_check.h"
+#include "restart_check/safe_cut_policy.h"
+#include "split/run_split.h"
+#include "textfile/file_system.h"
+#include "textfile/file_table.h"
+
+namespace {
+
+// With the limit 20 the first part would hold input lines 1 to 17; line 13
+// is the last place at clearance before the state of the case begins.
+constexpr const char* kLimit = "20";
+constexpr std::uint64_t kLimitCutLine = 17;
+constexpr std::uint64_t kSafeLine = 13;
+
+std::vector<std::string> ProgramWith(const std::vector<std::string>& from14) {
+  std::vector<std::string> lines = {
+      "%100",      "G90G17G40G80", "G00X0.Y0.Z5.",  "T1M06",         "S1000M03",
+      "G00X1.Y1.", "G01Z-1.F100",  "G01X2.Y2.F200", "G01X3.Y3.F200", "G01X4.Y4.F200",
+      "G00Z5.",    "G00X5.Y5.",    "G00X6.Y6."};
+  lines.insert(lines.end(), from14.begin(), from14.end());
+  return lines;
+}
+
+// The parts the split writes with the safe cuts, in order.
+std::vector<std::string> SplitWithSafeCuts(const CheckFolder& folder, const std::string& name) {
+  SafeCutPolicy policy(RealFileSystem(), WalkSettings{});
+  {
+    ScreenModel screen(80);
+    StringKeySource keys{std::string()};
+    keys.TypeAheadLine(name);
+    keys.TypeAheadLine(kLimit);
+    ScreenConsole console(screen, keys);
+    FileTable files;
+    RunSplitWithCuts(console, files, policy);
+  }
+  std::vector<std::string> parts;
+  for (int n = 1;; ++n) {
+    const std::string partName = "NUM_____." + (std::to_string(n) + "---").substr(0, 3);
+    bool found = false;
+    for (const auto& [fileName, bytes] : folder.Files()) {
+      if (fileName == partName) {
+        parts.push_back(bytes);
+        found = true;
+      }
+    }
+    if (!found) break;
+  }
+  return parts;
+}
+
+std::vector<std::string> LinesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", from)) != std::string::npos; from = end + 2) {
+    lines.push_back(bytes.substr(from, end - from));
+  }
+  return lines;
+}
+
+// A block without the N word in front of it.
+std::string WithoutNumber(const std::string& line) {
+  if (line.empty() || line[0] != 'N') return line;
+  return line.substr(line.find_first_not_of("0123456789", 1));
+}
+
+// The input's blocks as the parts give them back: without headers and
+// trailers, and without the N words of the renumbering.
+std::vector<std::string> BlocksOf(const std::vector<std::string>& parts) {
+  std::vector<std::string> blocks;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::vector<std::string> lines = LinesOf(parts[i]);
+    const std::size_t header = i == 0 ? 0 : 9;
+    const std::size_t trailer = i + 1 < parts.size() ? 2 : 0;
+    for (std::size_t j = header; j + trailer < lines.size(); ++j) {
+      blocks.push_back(WithoutNumber(lines[j]));
+    }
+  }
+  return blocks;
+}
+
+TEST(SafeCutsTest, TheCutMovesBackToTheLastSafePlace) {
+  const struct {
+    std::string name;
+    std::vector<std::string> from14;
+    std::string errorAtTheLimit;
+  } cases[] = {
+      {"drilling cycle",
+       {"G81X6.Y6.Z-5.R2.F80", "X7.Y7.", "X8.Y8.", "X9.Y9.", "G80", "G00X1.Y1.", "M05"},
+       "canned-cycle"},
+      {"cutter compensation",
+       {"G01Z-1.F100", "G41G01X7.Y7.F200", "G01X8.Y8.F200", "G01X9.Y9.F200", "G40G01X10.Y10.F200",
+        "G00Z5.", "M05"},
+       "cutter-compensation"},
+      {"arc",
+       {"G01Z-1.F100", "G02X7.Y7.I1.J0.F200", "X8.Y8.I1.J0.", "X9.Y9.I1.J0.", "X10.Y10.I1.J0.",
+        "G00Z5.", "M05"},
+       "arc-continues"},
+      {"incremental",
+       {"G91", "G00X1.Y1.", "G00X1.Y1.", "G00X1.Y1.", "G90", "G00X1.Y1.", "M05"},
+       "incremental"},
+      {"tool change",
+       {"T2M06", "S800M03", "G00X7.Y7.", "G00X8.Y8.", "G01Z-1.F100", "G00Z5.", "M05"},
+       "tool"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    CheckFolder folder;
+    const std::vector<std::string> program = ProgramWith(row.from14);
+    folder.WriteFile("PROG.NC", ProgramOf(program));
+
+    const CheckReport atTheLimit = CheckOf("PROG.NC", kLimit);
+    ASSERT_EQ(atTheLimit.cuts.size(), 1u);
+    EXPECT_EQ(atTheLimit.cuts[0].afterLine, kLimitCutLine);
+    EXPECT_NE(CodesOf(atTheLimit.cuts[0].findings).find(row.errorAtTheLimit), std::string::npos)
+        << CodesOf(atTheLimit.cuts[0].findings);
+
+    const CheckReport safe = MakeCheckReport("PROG.NC", kLimit, {}, RealFileSystem(), true);
+    ASSERT_EQ(safe.cuts.size(), 1u);
+    EXPECT_EQ(safe.cuts[0].afterLine, kSafeLine);
+    EXPECT_EQ(safe.errors, 0) << CodesOf(safe.cuts[0].findings) << " " << CodesOf(safe.runFindings);
+
+    const std::vector<std::string> parts = SplitWithSafeCuts(folder, "PROG.NC");
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(LinesOf(parts[0]).size(), kSafeLine + 2);  // the lines and the trailer
+    std::vector<std::string> expected;
+    for (const std::string& line : program) expected.push_back(WithoutNumber(line));
+    EXPECT_EQ(BlocksOf(parts), expected);
+  }
+}
+
+TEST(SafeCutsTest, APartWithoutASafePlaceIsCutAtTheLimit) {
+  // The tool never leaves the material on a rapid.
+  std::vector<std::string> program = {"%100",  "G90G17G40G80", "G01X0.Y0.Z-1.F100",
+                                      "T1M06", "S1000M03",     "G01Z-1.F100"};
+  for (int i = 0; i < 14; ++i) program.push_back("G01X" + std::to_string(i) + ".F200");
+  CheckFolder folder;
+  folder.WriteFile("PROG.NC", ProgramOf(program));
+  const CheckReport safe = MakeCheckReport("PROG.NC", kLimit, {}, RealFileSystem(), true);
+  ASSERT_EQ(safe.cuts.size(), 1u);
+  EXPECT_EQ(safe.cuts[0].afterLine, kLimitCutLine);
+  ASSERT_EQ(CodesOf(safe.runFindings), "no-safe-cut");
+  EXPECT_EQ(safe.runFindings[0].line, kLimitCutLine);
+  EXPECT_EQ(safe.runFindings[0].level, FindingLevel::kError);
+  EXPECT_NE(safe.runFindings[0].message.find("NUM_____.1--"), std::string::npos);
+
+  const std::vector<std::string> parts = SplitWithSafeCuts(folder, "PROG.NC");
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(LinesOf(parts[0]).size(), kLimitCutLine + 2);
+}
+
+TEST(SafeCutsTest, TheClearanceDecidesWhereTheToolIsClear) {
+  // Rapids at Z5 are below a clearance of 10: no place is safe then.
+  CheckFolder folder;
+  folder.WriteFile("PROG.NC", ProgramOf(ProgramWith({"G91", "G00X1.Y1.", "G00X1.Y1.", "G00X1.Y1.",
+                                                     "G90", "G00X1.Y1.", "M05"})));
+  WalkSettings settings;
+  settings.clearance = 10;
+  const CheckReport high = MakeCheckReport("PROG.NC", kLimit, settings, RealFileSystem(), true);
+  ASSERT_EQ(high.cuts.size(), 1u);
+  EXPECT_EQ(high.cuts[0].afterLine, kLimitCutLine);
+  EXPECT_EQ(CodesOf(high.runFindings), "no-safe-cut");
+}
+
+}  // namespace
