@@ -65,7 +65,7 @@ std::string ValueText(std::int64_t thousandths, Random& random) {
   std::string text = negative ? "-" : "";
   if (form == 1 && !negative && magnitude != 0) text = "+";
 
-  if (form == 2 && fraction == 0) return text + std::to_string(whole);  // 100
+  if (form == 2 && fraction == 0) return text + std::to_string(whole);               // 100
   if (form == 3 && whole == 0 && fraction != 0) return text + "." + fractionDigits;  // .25
   return text + std::to_string(whole) + "." + fractionDigits;  // 12.5, -3., 0.25
 }

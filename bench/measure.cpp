@@ -21,8 +21,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -61,9 +61,9 @@ long RunCommand(std::vector<char*>& command) {
     return -1;
   }
   const char* alsoSuccess = std::getenv("MEASURE_ALSO_SUCCESS");
-  const bool accepted = WEXITSTATUS(status) == 0 ||
-                        (alsoSuccess != nullptr && *alsoSuccess != '\0' &&
-                         WEXITSTATUS(status) == std::atoi(alsoSuccess));
+  const bool accepted =
+      WEXITSTATUS(status) == 0 || (alsoSuccess != nullptr && *alsoSuccess != '\0' &&
+                                   WEXITSTATUS(status) == std::atoi(alsoSuccess));
   if (!accepted) {
     std::fprintf(stderr, "measure: %s exited with %d\n", command[0], WEXITSTATUS(status));
     return -1;

@@ -38,8 +38,7 @@ bool TakeCheckOption(std::string_view argument, const std::string_view* value, b
   } valued[] = {
       {"--start-state", &CommandLine::startState,
        "ncsplit: --start-state needs its words, such as \"G70 G91\""},
-      {"--clearance", &CommandLine::clearance,
-       "ncsplit: --clearance needs a height, such as 5."},
+      {"--clearance", &CommandLine::clearance, "ncsplit: --clearance needs a height, such as 5."},
       {"--svg", &CommandLine::svgPath, "ncsplit: --svg needs the name of the picture to write"},
   };
   if (argument == "--check") {

@@ -10,6 +10,7 @@ namespace {
 // Code page 866 from 0x80 to 0xFF: the capitals А..Я, the small letters
 // а..п, shading and box drawing, р..я, then Ё ё Є є Ї ї Ў ў ° ∙ · √ № ¤ ■ and
 // the no-break space.
+// clang-format off
 constexpr std::array<char32_t, 128> kUpperHalf = {
     // 0x80: А Б В Г Д Е Ж З И Й К Л М Н О П
     0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
@@ -47,6 +48,7 @@ constexpr std::array<char32_t, 32> kControlGlyphs = {
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
 };
+// clang-format on
 constexpr char32_t kDeleteGlyph = 0x2302;
 
 constexpr std::size_t kAsciiEnd = 0x80;
@@ -132,7 +134,8 @@ char32_t ScreenGlyphFromCp866(unsigned char byte) {
 std::string Utf8FromCp866(std::string_view cp866) {
   std::string utf8;
   utf8.reserve(cp866.size() * 2);
-  for (const char byte : cp866) AppendUtf8(utf8, ScreenGlyphFromCp866(static_cast<unsigned char>(byte)));
+  for (const char byte : cp866)
+    AppendUtf8(utf8, ScreenGlyphFromCp866(static_cast<unsigned char>(byte)));
   return utf8;
 }
 

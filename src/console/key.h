@@ -9,9 +9,10 @@ using Key = int;
 inline constexpr Key kKeyEnter = 13;
 inline constexpr Key kKeyBackspace = 8;
 inline constexpr Key kKeyEscape = 27;
-inline constexpr Key kKeyLeft = 0x100;         // the Left arrow
-inline constexpr Key kKeyIgnored = 0x101;      // a key or sequence that means nothing to the run
-inline constexpr Key kKeyEndOfInput = 0x102;   // no key will ever come again; ends an entry as Enter does
+inline constexpr Key kKeyLeft = 0x100;     // the Left arrow
+inline constexpr Key kKeyIgnored = 0x101;  // a key or sequence that means nothing to the run
+inline constexpr Key kKeyEndOfInput =
+    0x102;  // no key will ever come again; ends an entry as Enter does
 
 // The key of one byte read from a plain byte stream (a pipe, a typed-ahead
 // argument): CR and LF are Enter, 8 and 127 Backspace, 27 Escape, every other

@@ -17,10 +17,15 @@ constexpr std::size_t kLongestSequence = 32;
 
 KeyDecoding DecodeControlSequence(std::string_view bytes, bool moreBytesMayFollow) {
   std::size_t i = 2;
-  while (i < bytes.size() && i < kLongestSequence && IsParameterByte(static_cast<unsigned char>(bytes[i]))) ++i;
-  while (i < bytes.size() && i < kLongestSequence && IsIntermediateByte(static_cast<unsigned char>(bytes[i]))) ++i;
+  while (i < bytes.size() && i < kLongestSequence &&
+         IsParameterByte(static_cast<unsigned char>(bytes[i])))
+    ++i;
+  while (i < bytes.size() && i < kLongestSequence &&
+         IsIntermediateByte(static_cast<unsigned char>(bytes[i])))
+    ++i;
   if (i == kLongestSequence) return {kKeyIgnored, i};
-  if (i == bytes.size()) return moreBytesMayFollow ? KeyDecoding{kKeyIgnored, 0} : KeyDecoding{kKeyIgnored, i};
+  if (i == bytes.size())
+    return moreBytesMayFollow ? KeyDecoding{kKeyIgnored, 0} : KeyDecoding{kKeyIgnored, i};
   // A byte that cannot continue the sequence breaks it off; that byte is the
   // start of the next key.
   if (!IsFinalByte(static_cast<unsigned char>(bytes[i]))) return {kKeyIgnored, i};
@@ -29,7 +34,8 @@ KeyDecoding DecodeControlSequence(std::string_view bytes, bool moreBytesMayFollo
 }
 
 KeyDecoding DecodeEscape(std::string_view bytes, bool moreBytesMayFollow) {
-  if (bytes.size() == 1) return moreBytesMayFollow ? KeyDecoding{kKeyIgnored, 0} : KeyDecoding{kKeyEscape, 1};
+  if (bytes.size() == 1)
+    return moreBytesMayFollow ? KeyDecoding{kKeyIgnored, 0} : KeyDecoding{kKeyEscape, 1};
   const auto next = static_cast<unsigned char>(bytes[1]);
   if (next == '[' || next == 'O') return DecodeControlSequence(bytes, moreBytesMayFollow);
   // Anything else after the ESC is the next key: Escape typed quickly before

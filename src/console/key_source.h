@@ -33,7 +33,8 @@ class KeySource {
   // Puts the keys of `bytes` (KeyFromByte, one key per byte) behind those
   // already typed ahead and before every key of the source.
   void TypeAhead(std::string_view bytes) {
-    for (const char byte : bytes) typedAhead_.push_back(KeyFromByte(static_cast<unsigned char>(byte)));
+    for (const char byte : bytes)
+      typedAhead_.push_back(KeyFromByte(static_cast<unsigned char>(byte)));
   }
 
   // TypeAhead of `line` followed by Enter.

@@ -50,7 +50,9 @@ class ScreenConsole : public Console {
 
   // The line last typed, and what the field operations have not consumed.
   std::string_view typedLine() const { return typedLine_; }
-  std::string_view fieldsLeft() const { return std::string_view(typedLine_).substr(fieldPosition_); }
+  std::string_view fieldsLeft() const {
+    return std::string_view(typedLine_).substr(fieldPosition_);
+  }
 
  private:
   void BreakCheck();

@@ -30,8 +30,8 @@ class StringKeySource : public KeySource {
  private:
   bool FetchBytes();
 
-  ByteReader reader_;            // empty once the input has ended
-  std::string pending_;          // bytes read, not yet taken, from position next_
+  ByteReader reader_;    // empty once the input has ended
+  std::string pending_;  // bytes read, not yet taken, from position next_
   std::size_t next_ = 0;
-  bool previousWasCr_ = false;   // an LF right after a CR belongs to that Enter
+  bool previousWasCr_ = false;  // an LF right after a CR belongs to that Enter
 };

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr Extended kTwoTo52 = Extended(std::uint64_t{1} << 52);
-constexpr Extended kTenTo15 = Extended(std::uint64_t{1000000000000000});  // exact: below 2^64
+constexpr Extended kTenTo15 = Extended(std::uint64_t{1000000000000000});   // exact: below 2^64
 constexpr Extended kTenTo16 = Extended(std::uint64_t{10000000000000000});  // exact: below 2^64
 
 // Significant digits of the scaled form; D has one more when rounding
@@ -133,7 +133,8 @@ std::string_view ScaledNumberText(char sign, Extended a, NumberTextRoom& room) {
   // log10 2 = 0.30102999566398119521..., rounded to the double-extended
   // format: 0x9a209a84fbcff799 x 2^-65 (the coprocessor's own constant for it
   // has the same bits).
-  static const Extended kLog10Of2 = ScaleByTwoPower(Extended(std::uint64_t{0x9a209a84fbcff799}), -65);
+  static const Extended kLog10Of2 =
+      ScaleByTwoPower(Extended(std::uint64_t{0x9a209a84fbcff799}), -65);
   const int binaryExponent = BinaryExponent(a);
   const int k = static_cast<int>(NearestInt64(Extended(binaryExponent) * kLog10Of2));
   int scale = k - (kSignificantDigits - 1);

@@ -60,7 +60,8 @@ NumberScan ReadRadixForm(std::string_view text, std::size_t pos) {
   int digitCount = 0;
   for (; pos < text.size() && DigitValue(text[pos]) < radix; ++pos, ++digitCount) {
     if (!withinSixteenBits) continue;
-    value = value * static_cast<std::uint32_t>(radix) + static_cast<std::uint32_t>(DigitValue(text[pos]));
+    value = value * static_cast<std::uint32_t>(radix) +
+            static_cast<std::uint32_t>(DigitValue(text[pos]));
     if (value > kMaxRadixValue) withinSixteenBits = false;
   }
   if (digitCount == 0 || !withinSixteenBits) return {0, pos};
@@ -83,7 +84,8 @@ NumberScan ReadDecimalForm(std::string_view text, std::size_t pos) {
   int fractionDigits = 0;
   auto readDigits = [&](int& counter) {
     for (; pos < text.size() && IsDecimalDigit(text[pos]); ++pos, ++counter, ++digitCount) {
-      if (digitCount < kMaxMantissaDigits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[pos] - '0');
+      if (digitCount < kMaxMantissaDigits)
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[pos] - '0');
     }
   };
   int wholeDigits = 0;

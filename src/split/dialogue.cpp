@@ -65,10 +65,9 @@ constexpr bool HasItsLength(const ScreenText& text) {
   return CharacterCount(text.utf8) == text.length;
 }
 
-static_assert(HasItsLength(kTitleLine) && HasItsLength(kEditionLine) &&
-              HasItsLength(kNamePrompt) && HasItsLength(kLineCountLead) &&
-              HasItsLength(kLimitPrompt) && HasItsLength(kClosedPartLead) &&
-              HasItsLength(kClosingLine));
+static_assert(HasItsLength(kTitleLine) && HasItsLength(kEditionLine) && HasItsLength(kNamePrompt) &&
+              HasItsLength(kLineCountLead) && HasItsLength(kLimitPrompt) &&
+              HasItsLength(kClosedPartLead) && HasItsLength(kClosingLine));
 static_assert(CharacterCount(kTitleLine.utf8.substr(0, 12)) == 12 &&
               kTitleLine.utf8.substr(0, 12).find_first_not_of(' ') == std::string_view::npos &&
               kTitleLine.utf8[12] != ' ');
@@ -92,9 +91,9 @@ void MoveTo(Console& console, const ScreenText& text, FailPlace where) {
 }
 
 Text NoticeLine() {
-  Text notice = JoinText({Cp866FromUtf8(kNoticeLead), kReleaseVersion,
-                          Cp866FromUtf8(kNoticeDateLead), kReleaseDate},
-                         fail_place::kNoticeJoin);
+  Text notice = JoinText(
+      {Cp866FromUtf8(kNoticeLead), kReleaseVersion, Cp866FromUtf8(kNoticeDateLead), kReleaseDate},
+      fail_place::kNoticeJoin);
   notice.resize(kNoticeLength, ' ');
   return notice;
 }
@@ -132,8 +131,7 @@ void ShowCountAndReadLimit(SplitRun& run) {
 
   MoveTo(console, kLineCountLead, fail_place::kLineCountCursor);
   console.PrintText(Cp866FromUtf8(kLineCountLead.utf8));
-  console.PrintNumber(static_cast<Extended>(state.inputLineCount) + 1,
-                      fail_place::kLineCountPrint);
+  console.PrintNumber(static_cast<Extended>(state.inputLineCount) + 1, fail_place::kLineCountPrint);
   console.PrintText(Cp866FromUtf8(kLineCountTail));
   console.EndPrintLine();
 
@@ -146,9 +144,8 @@ void ShowCountAndReadLimit(SplitRun& run) {
 
 void AnnounceClosedPart(SplitRun& run) {
   MoveTo(run.console, kClosedPartLead, fail_place::kAnnounceCursor);
-  run.console.PrintText(
-      JoinText({Cp866FromUtf8(kClosedPartLead.utf8), run.state.partSuffix},
-               fail_place::kAnnounceJoin));
+  run.console.PrintText(JoinText({Cp866FromUtf8(kClosedPartLead.utf8), run.state.partSuffix},
+                                 fail_place::kAnnounceJoin));
   run.console.EndPrintLine();
 }
 

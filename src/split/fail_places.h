@@ -91,6 +91,7 @@ inline constexpr FailPlace kHeaderDepthJoin{195};
 inline constexpr LinePlaces kHeaderDepthLine{{196}, {197}};
 
 // Every place above, in their order.
+// clang-format off
 inline constexpr FailPlace kAllPlaces[] = {
     kPreScanOpen, kPreScanEndTest, kPreScanRead, kPreScanCountStore, kPreScanClose,
     kTitleBlockCursor, kNoticeJoin, kNamePromptCursor, kLineCountCursor, kLineCountPrint,
@@ -110,6 +111,7 @@ inline constexpr FailPlace kAllPlaces[] = {
     kHeaderPlaneLine.end, kHeaderApproachText, kHeaderApproachJoin, kHeaderApproachLine.text,
     kHeaderApproachLine.end, kHeaderDepthJoin, kHeaderDepthLine.text, kHeaderDepthLine.end,
 };
+// clang-format on
 
 // Whether every place of kAllPlaces lies in the run's range and has a value
 // of its own.

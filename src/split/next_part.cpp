@@ -10,8 +10,8 @@
 
 Text PartSuffix(Number partNumber) {
   const Text digits = NumberToText(partNumber, fail_place::kPartNumberText);
-  Text suffix = JoinText({std::string_view(digits).substr(1), kSuffixFiller},
-                         fail_place::kPartSuffixJoin);
+  Text suffix =
+      JoinText({std::string_view(digits).substr(1), kSuffixFiller}, fail_place::kPartSuffixJoin);
   suffix.resize(kSuffixLength);
   return suffix;
 }

@@ -47,10 +47,9 @@ std::string_view SetUpBlock(SplitState& state, std::size_t leadLine) {
 void WritePartTrailer(SplitRun& run) {
   const Extended b = run.state.blockNumber;
   const Text retractNumber = NumberToText(b, fail_place::kTrailerNumberText);
-  WritePartLine(run,
-                JoinText({"N", WithoutSign(retractNumber), "G00Z50."},
-                         fail_place::kTrailerRetractJoin),
-                fail_place::kTrailerRetractLine);
+  WritePartLine(
+      run, JoinText({"N", WithoutSign(retractNumber), "G00Z50."}, fail_place::kTrailerRetractJoin),
+      fail_place::kTrailerRetractLine);
   const Text stopNumber = NumberToText(b + 1, fail_place::kTrailerStopNumberText);
   WritePartLine(run, JoinText({"N", WithoutSign(stopNumber), "M02"}, fail_place::kTrailerStopJoin),
                 fail_place::kTrailerStopLine);

@@ -52,9 +52,8 @@ std::int32_t AdvanceableNumber(Number x) {
 // number from 0 to 255 in the low bits.
 constexpr unsigned kByteBits = 8;
 constexpr unsigned ByteShift(std::size_t index) {
-  return std::endian::native == std::endian::little
-             ? static_cast<unsigned>(index) * kByteBits
-             : static_cast<unsigned>(7 - index) * kByteBits;
+  return std::endian::native == std::endian::little ? static_cast<unsigned>(index) * kByteBits
+                                                    : static_cast<unsigned>(7 - index) * kByteBits;
 }
 
 // "N" and the digits of n become "N" and the digits of n + 1: the last digit

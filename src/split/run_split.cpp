@@ -125,8 +125,7 @@ namespace {
 
 // The run, with the cuts of `cutPolicy` when there is one: without one the
 // copy loop asks nothing besides the limit.
-void RunSplitCutting(Console& console, FileTable& files, TrackingMode mode,
-                     CutPolicy* cutPolicy) {
+void RunSplitCutting(Console& console, FileTable& files, TrackingMode mode, CutPolicy* cutPolicy) {
   SplitState state;
   SplitRun run{state, console, files, cutPolicy};
 

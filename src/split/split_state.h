@@ -55,20 +55,20 @@ inline constexpr std::size_t kSuffixLength = 3;
 inline constexpr Number kRestartBlockNumber = 8;
 
 struct SplitState {
-  Text inputFileName;                         // the input name typed at the first prompt
-  Number inputLineCount = 0;                  // lines counted by the pre-scan, only shown on screen
-  std::array<Text, kLeadLineCount> leadLines; // input lines 1 to 6; empty beyond the input's end
-  Number maxBlock = 0;                        // floor of the typed line limit, minus 5
-  Number blockNumber = -1;                    // number the next renumbered line receives
-  Number linesCopied = 0;                     // input lines copied over the whole run, never reset
-  Number partNumber = 1;                      // ordinal of the part open for writing
-  Text partSuffix{kFirstPartSuffix};          // three-character name suffix of the open part
-  Number programNumber = 0;                   // last program number read after a "%"
-  std::array<AxisText, kAxisCount> axisText;  // for X, Y, Z the last value text read after it
+  Text inputFileName;         // the input name typed at the first prompt
+  Number inputLineCount = 0;  // lines counted by the pre-scan, only shown on screen
+  std::array<Text, kLeadLineCount> leadLines;  // input lines 1 to 6; empty beyond the input's end
+  Number maxBlock = 0;                         // floor of the typed line limit, minus 5
+  Number blockNumber = -1;                     // number the next renumbered line receives
+  Number linesCopied = 0;                      // input lines copied over the whole run, never reset
+  Number partNumber = 1;                       // ordinal of the part open for writing
+  Text partSuffix{kFirstPartSuffix};           // three-character name suffix of the open part
+  Number programNumber = 0;                    // last program number read after a "%"
+  std::array<AxisText, kAxisCount> axisText;   // for X, Y, Z the last value text read after it
   // The line being processed, without a copy of its own: a view of the line
   // as the file layer delivered it (valid until the input is read again) or
   // of a lead line.
   std::string_view currentLine;
-  std::string_view blockRest;                 // what follows the stripped N word: a part of currentLine
-  OutputLine outputLine;                      // the line written for currentLine
+  std::string_view blockRest;  // what follows the stripped N word: a part of currentLine
+  OutputLine outputLine;       // the line written for currentLine
 };

@@ -49,8 +49,8 @@ Number ProgramNumberOf(std::string_view line) {
 // nine value bytes right after it, empty when none follows.
 std::string_view AxisValueAt(std::string_view line, std::size_t letterIndex) {
   const std::string_view value = line.substr(letterIndex + 1);
-  return value.substr(
-      0, LeadingRunLength(value, kFirstValueByte, kLastValueByte, kMaxAxisValueBytes));
+  return value.substr(0,
+                      LeadingRunLength(value, kFirstValueByte, kLastValueByte, kMaxAxisValueBytes));
 }
 
 // The index of the first letter of `axis` in `line` when a value follows
@@ -66,7 +66,8 @@ std::size_t SettingAxisLetter(std::string_view line, std::size_t axis) {
 }  // namespace
 
 void ScanProgramNumber(SplitState& state) {
-  if (SetsProgramNumber(state.currentLine)) state.programNumber = ProgramNumberOf(state.currentLine);
+  if (SetsProgramNumber(state.currentLine))
+    state.programNumber = ProgramNumberOf(state.currentLine);
 }
 
 void ScanAxisWords(SplitState& state) {

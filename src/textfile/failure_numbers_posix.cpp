@@ -1,8 +1,7 @@
-#include "textfile/failure_numbers.h"
-
 #include <cerrno>
 
 #include "run_control/run_time_error.h"
+#include "textfile/failure_numbers.h"
 
 namespace {
 

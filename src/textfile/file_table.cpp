@@ -210,7 +210,7 @@ struct FileTable::Impl {
   }
 
   FileSystem& fileSystem;
-  std::size_t outputBufferBytes;  // the buffer of every output but the null device
+  std::size_t outputBufferBytes;   // the buffer of every output but the null device
   std::vector<FileEntry> entries;  // the open files, the oldest first
   // Every output opened since the table was made.
   std::vector<WrittenFile> writtenFiles;

@@ -134,9 +134,9 @@ class InputFile {
   OwnedHandle handle_;
   std::unique_ptr<char[]> buffer_;  // the current block, blockSize_ bytes and kLineViewSlack
   std::size_t blockSize_;
-  std::size_t next_ = 0;               // index of the next unread byte in buffer_
-  std::size_t end_ = 0;                // bytes of the current block before the end of the data
-  bool dataEnded_;                     // no block follows the current one
-  LineViewKeeper* keeper_ = nullptr;   // told before the room of kept views is reused
+  std::size_t next_ = 0;              // index of the next unread byte in buffer_
+  std::size_t end_ = 0;               // bytes of the current block before the end of the data
+  bool dataEnded_;                    // no block follows the current one
+  LineViewKeeper* keeper_ = nullptr;  // told before the room of kept views is reused
   char gathered_[kMaxLineLength + kLineViewSlack] = {};  // a line not inside one block
 };

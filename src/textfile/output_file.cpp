@@ -64,9 +64,8 @@ void OutputFile::WriteLineBeyondBuffer(std::string_view head, std::string_view r
 // A write that takes fewer bytes than asked is no failure by itself (a signal
 // may cut it short); the rest is offered again, and a full disk then answers
 // with ENOSPC, or with a write of nothing at all.
-void OutputFile::WriteThrough(const char* bytes, std::size_t size,
-                              const std::uint32_t* lineEnds, std::size_t lineEndCount,
-                              FailPlace where) {
+void OutputFile::WriteThrough(const char* bytes, std::size_t size, const std::uint32_t* lineEnds,
+                              std::size_t lineEndCount, FailPlace where) {
   const std::uint64_t start = written_;
   std::size_t done = 0;
   while (done < size) {
@@ -80,8 +79,8 @@ void OutputFile::WriteThrough(const char* bytes, std::size_t size,
     }
     if (failure != 0) {
       // The last line end among the bytes that did reach the file.
-      const std::uint32_t* const linesOnDisk = std::upper_bound(
-          lineEnds, lineEnds + lineEndCount, static_cast<std::uint32_t>(done));
+      const std::uint32_t* const linesOnDisk =
+          std::upper_bound(lineEnds, lineEnds + lineEndCount, static_cast<std::uint32_t>(done));
       if (linesOnDisk != lineEnds) wholeLinesEnd_ = start + *(linesOnDisk - 1);
       written_ = start + done;
       CutToWholeLines(written_);

@@ -112,10 +112,10 @@ class OutputFile {
   OwnedHandle handle_;
   std::unique_ptr<char[]> buffer_;  // bytes not yet given to the system
   std::size_t bufferSize_;
-  std::size_t used_ = 0;  // bytes waiting in buffer_
+  std::size_t used_ = 0;                       // bytes waiting in buffer_
   std::unique_ptr<std::uint32_t[]> lineEnds_;  // offsets in buffer_ just after each line end
   std::size_t lineEndCount_ = 0;               // line ends waiting in buffer_
-  std::uint64_t written_ = 0;         // bytes the system has taken into the file
-  std::uint64_t wholeLinesEnd_ = 0;   // offset in the file just after its last line end
-  int failedWith_ = 0;    // the error number of a failed write, raised again on later writes
+  std::uint64_t written_ = 0;                  // bytes the system has taken into the file
+  std::uint64_t wholeLinesEnd_ = 0;            // offset in the file just after its last line end
+  int failedWith_ = 0;  // the error number of a failed write, raised again on later writes
 };

@@ -13,12 +13,10 @@ TEST(Cp866, CharactersOfTheTableBothWays) {
     const char* utf8;
   };
   const Row rows[] = {
-      {0x20, " "},          {0x41, "A"},          {0x7E, "~"},          {0x80, "А"},
-      {0x8F, "П"},          {0x9F, "Я"},          {0xA0, "а"},          {0xAF, "п"},
-      {0xB0, "░"},          {0xB3, "│"},          {0xBA, "║"},          {0xC4, "─"},
-      {0xC9, "╔"},          {0xCE, "╬"},          {0xDB, "█"},          {0xDF, "▀"},
-      {0xE0, "р"},          {0xEF, "я"},          {0xF0, "Ё"},          {0xF1, "ё"},
-      {0xF8, "°"},          {0xFC, "№"},          {0xFE, "■"},          {0xFF, "\u00A0"},
+      {0x20, " "}, {0x41, "A"}, {0x7E, "~"}, {0x80, "А"}, {0x8F, "П"}, {0x9F, "Я"},
+      {0xA0, "а"}, {0xAF, "п"}, {0xB0, "░"}, {0xB3, "│"}, {0xBA, "║"}, {0xC4, "─"},
+      {0xC9, "╔"}, {0xCE, "╬"}, {0xDB, "█"}, {0xDF, "▀"}, {0xE0, "р"}, {0xEF, "я"},
+      {0xF0, "Ё"}, {0xF1, "ё"}, {0xF8, "°"}, {0xFC, "№"}, {0xFE, "■"}, {0xFF, "\u00A0"},
   };
   for (const Row& r : rows) {
     const std::string byte(1, static_cast<char>(r.byte));
@@ -40,21 +38,20 @@ TEST(Cp866, ControlCodesShowAsGlyphsAndNeverReachTheTerminal) {
   EXPECT_EQ(Utf8FromCp866("\r\n\t"), "♪◙○");
 }
 
-TEST(Cp866, AsciiControlCodesConvertAsTheyAre) {
-  EXPECT_EQ(Cp866FromUtf8("a\r\n"), "a\r\n");
-}
+TEST(Cp866, AsciiControlCodesConvertAsTheyAre) { EXPECT_EQ(Cp866FromUtf8("a\r\n"), "a\r\n"); }
 
 TEST(Cp866, WhatCodePage866HasNotIsAFaultOfTheSource) {
   const char* const rows[] = {
-      "€",            // not in the code page
-      "→",            // the glyph of 0x1A must not turn into Ctrl-Z
-      "\xd0",         // truncated
-      "\xc0\xaf",     // overlong
-      "\xed\xa0\x80", // a surrogate
-      "\x96",         // a continuation byte alone
+      "€",             // not in the code page
+      "→",             // the glyph of 0x1A must not turn into Ctrl-Z
+      "\xd0",          // truncated
+      "\xc0\xaf",      // overlong
+      "\xed\xa0\x80",  // a surrogate
+      "\x96",          // a continuation byte alone
   };
   for (const char* utf8 : rows) {
-    EXPECT_THROW(Cp866FromUtf8(utf8), std::invalid_argument) << "utf8 of " << std::string(utf8).size() << " bytes";
+    EXPECT_THROW(Cp866FromUtf8(utf8), std::invalid_argument)
+        << "utf8 of " << std::string(utf8).size() << " bytes";
   }
 }
 

@@ -9,7 +9,9 @@ namespace {
 
 // A console on which `typed` has just been entered as one line.
 struct EnteredLine {
-  explicit EnteredLine(const std::string& typed) : keys(typed + "\r") { console.InputLine("", false, true); }
+  explicit EnteredLine(const std::string& typed) : keys(typed + "\r") {
+    console.InputLine("", false, true);
+  }
   ScreenModel screen{80};
   StringKeySource keys;
   ScreenConsole console{screen, keys};
@@ -21,15 +23,15 @@ TEST(ReadTextField, TakesOneFieldOfTheTypedLine) {
   };
   const Row rows[] = {
       {"part.nc", "part.nc", ""},
-      {"  part.nc", "part.nc", ""},            // leading blanks are dropped
-      {"part.nc  ", "part.nc  ", ""},          // trailing blanks stay
-      {"a b ,c", "a b ", "c"},                 // up to the comma, which is consumed
+      {"  part.nc", "part.nc", ""},    // leading blanks are dropped
+      {"part.nc  ", "part.nc  ", ""},  // trailing blanks stay
+      {"a b ,c", "a b ", "c"},         // up to the comma, which is consumed
       {"  a,b,c", "a", "b,c"},
       {",x", "", "x"},
       {"\"with, comma\"  ,rest", "with, comma", "rest"},
       {"\"no closing, quote", "no closing, quote", ""},
       {"  \"\"", "", ""},
-      {"\"ab\"  cd", "ab", "cd"},              // after the closing quote only blanks are skipped
+      {"\"ab\"  cd", "ab", "cd"},  // after the closing quote only blanks are skipped
       {"", "", ""},
       {"   ", "", ""},
   };
@@ -54,7 +56,7 @@ TEST(ReadNumberField, TakesTheNumberAtTheStartOfTheField) {
     Extended value;
   };
   const Row rows[] = {
-      {"100", 100}, {"   100", 100}, {"12abc", 12}, {"1,2", 1}, {"abc", 0},
+      {"100", 100}, {"   100", 100}, {"12abc", 12}, {"1,2", 1},    {"abc", 0},
       {"", 0},      {"-2.5", -2.5},  {"7.9", 7.9L}, {"1E3", 1000},
   };
   for (const Row& r : rows) {

@@ -44,7 +44,8 @@ TEST(ComposeFrame, NeverSendsAControlCodeFromACell) {
   const std::string frame = ComposeFrame(screen, &blank);
   // ← ♪ • for ESC, CR and BEL, as a text-mode display shows them.
   const std::string expected =
-      "\x1b[?25l\x1b[0;37;40m\x1b[1;1H\xe2\x86\x90\xe2\x99\xaa\xe2\x80\xa2" + Blanks(77) + "\x1b[1;4H";
+      "\x1b[?25l\x1b[0;37;40m\x1b[1;1H\xe2\x86\x90\xe2\x99\xaa\xe2\x80\xa2" + Blanks(77) +
+      "\x1b[1;4H";
   EXPECT_EQ(frame, expected);
 }
 

@@ -42,7 +42,11 @@ TEST(DecodeKeys, TerminalBytesGiveTheKeysOfLineInput) {
       {"ESC then Enter", "\x1b\r", false, {kKeyEscape, kKeyEnter}, 2},
       {"UTF-8 letter Ж", "\xd0\x96", false, {kKeyIgnored, kKeyIgnored}, 2},
       {"bytes above 127", "\x80\xff", false, {kKeyIgnored, kKeyIgnored}, 2},
-      {"keys before and after a sequence", "ab\x1b[Dc\r", false, {'a', 'b', kKeyLeft, 'c', kKeyEnter}, 7},
+      {"keys before and after a sequence",
+       "ab\x1b[Dc\r",
+       false,
+       {'a', 'b', kKeyLeft, 'c', kKeyEnter},
+       7},
       {"a control byte breaks a sequence off", "\x1b[1\r", false, {kKeyIgnored, kKeyEnter}, 4},
       // Unfinished sequences wait for more while more may come ...
       {"ESC may begin a sequence", "a\x1b", true, {'a'}, 1},
@@ -63,7 +67,8 @@ TEST(DecodeKeys, TerminalBytesGiveTheKeysOfLineInput) {
 TEST(DecodeKeys, AnEndlessRunOfParametersIsIgnoredInPieces) {
   const std::string noise = "\x1b[" + std::string(40, '1');
   const DecodedKeys decoded = DecodeKeys(noise, true);
-  EXPECT_EQ(decoded.keys, (std::vector<Key>{kKeyIgnored, '1', '1', '1', '1', '1', '1', '1', '1', '1', '1'}));
+  EXPECT_EQ(decoded.keys,
+            (std::vector<Key>{kKeyIgnored, '1', '1', '1', '1', '1', '1', '1', '1', '1', '1'}));
   EXPECT_EQ(decoded.taken, noise.size());
 }
 

@@ -38,7 +38,7 @@ TEST_F(ScreenConsoleTest, PrintsByTheOverflowRule) {
     const char* what;
     int row;
     int column;
-    std::string text = "";                     // printed by PrintText, unless
+    std::string text = "";                          // printed by PrintText, unless
     std::optional<Extended> number = std::nullopt;  // printed by PrintNumber
     std::map<int, std::string> rowsAfter = {};
     std::optional<int> cursorRow = std::nullopt;
@@ -160,8 +160,8 @@ TEST_F(ScreenConsoleTest, MoveCursorAcceptsTheWholeScreenAndRaises5OffIt) {
     int row, column;
     bool onScreen;
   };
-  const Row rows[] = {{1, 1, true},   {25, 1, true},  {25, 80, true}, {0, 1, false},
-                      {26, 1, false}, {1, 0, false},  {1, 81, false}, {-1, -1, false}};
+  const Row rows[] = {{1, 1, true},   {25, 1, true}, {25, 80, true}, {0, 1, false},
+                      {26, 1, false}, {1, 0, false}, {1, 81, false}, {-1, -1, false}};
   for (const Row& r : rows) {
     console.MoveCursor(7, 7, kTestPlace);
     if (r.onScreen) {
@@ -241,7 +241,8 @@ TEST_F(BreakCheckTest, PrintTextHaltsWith130) {
 }
 
 TEST_F(BreakCheckTest, PrintNumberHaltsWith130EvenForAValueWithoutText) {
-  ExpectBreakHalts([&] { console.PrintNumber(std::numeric_limits<Extended>::quiet_NaN(), kTestPlace); });
+  ExpectBreakHalts(
+      [&] { console.PrintNumber(std::numeric_limits<Extended>::quiet_NaN(), kTestPlace); });
 }
 
 TEST_F(BreakCheckTest, TheOtherOperationsLeaveABreakPending) {

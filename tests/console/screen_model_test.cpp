@@ -89,18 +89,19 @@ TEST(ScreenModel, MoveCursorLeftWrapsToTheRowAboveButNotPastTheTopLeft) {
     int width, row, column, expectedRow, expectedColumn;
   };
   const Row rows[] = {
-      {80, 5, 10, 5, 9},   // within the row
-      {80, 5, 1, 4, 80},   // from column 1 to the last column of the row above
-      {40, 2, 1, 1, 40},
-      {80, 25, 1, 24, 80},
-      {80, 1, 1, 1, 1},    // the top-left corner does not move
+      {80, 5, 10, 5, 9},  // within the row
+      {80, 5, 1, 4, 80},  // from column 1 to the last column of the row above
+      {40, 2, 1, 1, 40}, {80, 25, 1, 24, 80},
+      {80, 1, 1, 1, 1},  // the top-left corner does not move
   };
   for (const Row& r : rows) {
     ScreenModel screen(r.width);
     screen.PlaceCursor(r.row, r.column);
     screen.MoveCursorLeft();
-    EXPECT_EQ(screen.cursorRow(), r.expectedRow) << "from " << r.row << "," << r.column << " width " << r.width;
-    EXPECT_EQ(screen.cursorColumn(), r.expectedColumn) << "from " << r.row << "," << r.column << " width " << r.width;
+    EXPECT_EQ(screen.cursorRow(), r.expectedRow)
+        << "from " << r.row << "," << r.column << " width " << r.width;
+    EXPECT_EQ(screen.cursorColumn(), r.expectedColumn)
+        << "from " << r.row << "," << r.column << " width " << r.width;
   }
 }
 

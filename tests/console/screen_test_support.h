@@ -14,7 +14,9 @@ inline std::string RowWith(std::string_view text, int column = 1, int width = 80
   return row.substr(0, static_cast<std::size_t>(width));
 }
 
-inline std::string BlankRow(int width = 80) { return std::string(static_cast<std::size_t>(width), ' '); }
+inline std::string BlankRow(int width = 80) {
+  return std::string(static_cast<std::size_t>(width), ' ');
+}
 
 // Fills every row with its own letter ('A' for row 1 ... 'Y' for row 25), so
 // a scroll shows where each row went.

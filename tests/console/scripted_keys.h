@@ -11,7 +11,8 @@
 
 class ScriptedKeys : public KeySource {
  public:
-  ScriptedKeys(std::vector<Key> keys, const ScreenModel& screen) : keys_(std::move(keys)), screen_(screen) {}
+  ScriptedKeys(std::vector<Key> keys, const ScreenModel& screen)
+      : keys_(std::move(keys)), screen_(screen) {}
 
   std::vector<bool> cursorVisibleAtEachWait;
 

@@ -16,7 +16,8 @@ std::vector<Key> TakeKeys(KeySource& keys, std::size_t count) {
 std::string Printable(const std::string& bytes) {
   std::string shown;
   for (const unsigned char byte : bytes) {
-    shown += byte >= 32 && byte < 127 ? std::string(1, static_cast<char>(byte)) : "\\x" + std::to_string(byte);
+    shown += byte >= 32 && byte < 127 ? std::string(1, static_cast<char>(byte))
+                                      : "\\x" + std::to_string(byte);
   }
   return shown;
 }
@@ -31,8 +32,8 @@ TEST(StringKeySource, EachByteIsOneKeyAndEveryLineEndOneEnter) {
       {"a\nb", {'a', kKeyEnter, 'b', kKeyEnter}},
       {"a\r\nb", {'a', kKeyEnter, 'b', kKeyEnter}},
       {"\r\r", {kKeyEnter, kKeyEnter, kKeyEnter}},
-      {"\n\r x", {kKeyEnter, kKeyEnter, ' ', 'x'}},      // LF CR is two line ends
-      {"\r\n\n", {kKeyEnter, kKeyEnter, kKeyEnter}},     // only the LF right after the CR joins it
+      {"\n\r x", {kKeyEnter, kKeyEnter, ' ', 'x'}},   // LF CR is two line ends
+      {"\r\n\n", {kKeyEnter, kKeyEnter, kKeyEnter}},  // only the LF right after the CR joins it
       {"\b\x7f\x1b", {kKeyBackspace, kKeyBackspace, kKeyEscape}},
       {"\xE0\x01~", {0xE0, 0x01, '~'}},
       {"", {kKeyEnter, kKeyEnter, kKeyEnter}},

@@ -49,9 +49,9 @@ class TerminalRun : public ::testing::Test {
 
   // Every row empty but those given.
   void ExpectRows(std::map<int, ExpectedRow> rows, std::vector<int> unchecked = {}) {
-    EXPECT_EQ(ScreenMismatch(session_->Screen(),
-                             ExpectedScreen{std::move(rows), std::move(unchecked)}),
-              "")
+    EXPECT_EQ(
+        ScreenMismatch(session_->Screen(), ExpectedScreen{std::move(rows), std::move(unchecked)}),
+        "")
         << session_->ScreenText();
   }
 
@@ -127,7 +127,8 @@ TEST_F(TerminalRun, AfterAReportTheCursorIsOnTheRowBelowIt) {
   session_->Type("missing.nc");
   session_->Key("Enter");
   EXPECT_EQ(session_->WaitForExitStatus(), 53);
-  ExpectRows({{8, EditionRow()}, {10, NameRow("missing.nc")}, {12, "Error 53  at pgm-ctr: 101"}}, {6, 7});
+  ExpectRows({{8, EditionRow()}, {10, NameRow("missing.nc")}, {12, "Error 53  at pgm-ctr: 101"}},
+             {6, 7});
   ExpectCursor(13, 1, true);
   ExpectModesGivenBack();
 }

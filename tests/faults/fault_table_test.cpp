@@ -4,11 +4,10 @@
 // output on pipes and no terminal at all, is killed and failed as hung
 // after its time limit, and must leave nothing outside its own folder.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
@@ -74,7 +73,8 @@ const std::map<std::string, std::string> kThreeLinesInFourParts = {
      "START\r\n%102\r\nN1D1\r\nN2\r\nN3\r\nN4G00X0.Y0.\r\nN5G00XY\r\nN6G01Z20F200\r\nN7ZF100\r\n"
      "N8G00X10.Y20.Z5.\r\nN9G00Z50.\r\nN10M02\r\n"},
     {"NUM_____.4--",
-     "START\r\n%103\r\nN1D1\r\nN2\r\nN3\r\nN4G00X0.Y0.\r\nN5G00X10.Y20.\r\nN6G01Z25F200\r\nN7Z5.F100\r\n"},
+     "START\r\n%103\r\nN1D1\r\nN2\r\nN3\r\nN4G00X0.Y0.\r\nN5G00X10.Y20.\r\nN6G01Z25F200\r\nN7Z5."
+     "F100\r\n"},
 };
 const std::map<std::string, std::string> kThreeLinesInOnePart = {
     {kInput, kThreeLines},
@@ -318,21 +318,19 @@ std::vector<FaultCase> AllFaultCases() {
           "PartNameIsALinkToAnEarlierPart", 3,
           [](CaseFolder& folder) { fs::create_symlink("NUM_____.1--", folder / "NUM_____.3--"); },
           75, {{"NUM_____.3--", SymlinkEntry("NUM_____.1--")}}),
-      PartInTheWay(
-          "PartIsAHardLinkToAnEarlierPart", 3,
-          [](CaseFolder& folder) {
-            folder.Write("NUM_____.1--", "old\r\n");
-            fs::create_hard_link(folder / "NUM_____.1--", folder / "NUM_____.3--");
-          },
-          55, {{"NUM_____.3--", kThreeLinesInFourParts.at("NUM_____.1--")}}),
-      PartInTheWay(
-          "PartIsAFifo", 2,
-          [](CaseFolder& folder) {
-            if (mkfifo((folder / "NUM_____.2--").c_str(), 0644) != 0) {
-              throw std::runtime_error("mkfifo failed");
-            }
-          },
-          75, {{"NUM_____.2--", kFifoEntry}}),
+      PartInTheWay("PartIsAHardLinkToAnEarlierPart", 3,
+                   [](CaseFolder& folder) {
+                     folder.Write("NUM_____.1--", "old\r\n");
+                     fs::create_hard_link(folder / "NUM_____.1--", folder / "NUM_____.3--");
+                   },
+                   55, {{"NUM_____.3--", kThreeLinesInFourParts.at("NUM_____.1--")}}),
+      PartInTheWay("PartIsAFifo", 2,
+                   [](CaseFolder& folder) {
+                     if (mkfifo((folder / "NUM_____.2--").c_str(), 0644) != 0) {
+                       throw std::runtime_error("mkfifo failed");
+                     }
+                   },
+                   75, {{"NUM_____.2--", kFifoEntry}}),
 
       // The input changes between the pre-scan and the copy.
       InputChangedAfterPreScan(
@@ -622,6 +620,8 @@ TEST_P(FaultTable, Row) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTable, testing::ValuesIn(AllFaultCases()),
-                         [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<FaultCase>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace

@@ -48,20 +48,23 @@ std::string PartName(int partNumber) {
 }
 
 bool IsWholeLinePrefix(const std::string& written, const std::string& expected) {
-  if (written.size() > expected.size() || expected.compare(0, written.size(), written) != 0) return false;
+  if (written.size() > expected.size() || expected.compare(0, written.size(), written) != 0)
+    return false;
   return written.empty() || written.size() == expected.size() ||
          (written.size() >= 2 && written.compare(written.size() - 2, 2, "\r\n") == 0);
 }
 
-std::string StoppedRunMismatch(const std::vector<std::string>& written, const std::vector<std::string>& expected) {
+std::string StoppedRunMismatch(const std::vector<std::string>& written,
+                               const std::vector<std::string>& expected) {
   if (written.size() >= expected.size()) return "the run went on to its end";
   std::string mismatch;
   for (std::size_t i = 0; i < written.size(); ++i) {
     const bool last = i + 1 == written.size();
     const bool fits = last ? IsWholeLinePrefix(written[i], expected[i]) : written[i] == expected[i];
     if (!fits) {
-      mismatch += PartName(static_cast<int>(i) + 1) +
-                  (last ? " (the last) does not hold whole lines of its own\n" : " is not complete\n");
+      mismatch +=
+          PartName(static_cast<int>(i) + 1) +
+          (last ? " (the last) does not hold whole lines of its own\n" : " is not complete\n");
     }
   }
   return mismatch;

@@ -26,4 +26,5 @@ bool IsWholeLinePrefix(const std::string& written, const std::string& expected);
 // (part 1 first, without gaps in the numbering). Empty when every part but
 // the last is complete and the last holds whole lines of its own, and the
 // run did stop before its end; otherwise what is wrong.
-std::string StoppedRunMismatch(const std::vector<std::string>& written, const std::vector<std::string>& expected);
+std::string StoppedRunMismatch(const std::vector<std::string>& written,
+                               const std::vector<std::string>& expected);

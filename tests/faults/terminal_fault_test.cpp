@@ -2,9 +2,8 @@
 // tmux pane, driven by the end-to-end tests' tmux session): the run ends
 // with 128 + the signal, the parts hold whole lines, and the terminal gets
 // back the modes and the visible cursor it had before.
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -42,7 +41,8 @@ TEST(TerminalFault, SigtermInTheMiddleOfALargeRunGivesTheTerminalBack) {
 
   EXPECT_EQ(session.WaitForExitStatus(), 128 + SIGTERM) << session.ScreenText();
   EXPECT_FALSE(session.ModesBefore().empty());
-  EXPECT_EQ(session.ModesAfter(), session.ModesBefore()) << "the terminal's modes were not given back";
+  EXPECT_EQ(session.ModesAfter(), session.ModesBefore())
+      << "the terminal's modes were not given back";
   EXPECT_TRUE(session.Cursor().visible) << "the cursor was left hidden";
 
   std::vector<std::string> written;
@@ -51,7 +51,8 @@ TEST(TerminalFault, SigtermInTheMiddleOfALargeRunGivesTheTerminalBack) {
   }
   EXPECT_EQ(StoppedRunMismatch(written, parts), "");
   EXPECT_EQ(folder.ReadFile("INPUT.NC"), ProgramOfXLines(kLines));
-  EXPECT_EQ(folder.FileNames().size(), written.size() + 1) << "files other than the input and the parts";
+  EXPECT_EQ(folder.FileNames().size(), written.size() + 1)
+      << "files other than the input and the parts";
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ Case CaseFromData(std::string_view data) {
   return fuzzCase;
 }
 
-[[noreturn]] void Fail(const Case& fuzzCase, const char* invariant, const std::string& detail = "") {
+[[noreturn]] void Fail(const Case& fuzzCase, const char* invariant,
+                       const std::string& detail = "") {
   std::fprintf(stderr, "split run invariant broken: %s\n", invariant);
   if (!detail.empty()) std::fprintf(stderr, "  %s\n", detail.c_str());
   std::fprintf(stderr, "  typed limit \"%s\", input of %zu bytes\n", fuzzCase.typedLimit.c_str(),
@@ -117,10 +118,12 @@ std::string Visible(std::string_view bytes) {
   return shown;
 }
 
-void ComparePart(const Case& fuzzCase, int partNumber, const std::string& actual, const std::string& expected) {
+void ComparePart(const Case& fuzzCase, int partNumber, const std::string& actual,
+                 const std::string& expected) {
   if (actual == expected) return;
   std::size_t first = 0;
-  while (first < actual.size() && first < expected.size() && actual[first] == expected[first]) ++first;
+  while (first < actual.size() && first < expected.size() && actual[first] == expected[first])
+    ++first;
   const std::size_t from = first < 40 ? 0 : first - 40;
   Fail(fuzzCase, "a part differs from what the rules give",
        PartName(partNumber) + " differs at byte " + std::to_string(first) + "\n  written:  ..." +
@@ -130,7 +133,8 @@ void ComparePart(const Case& fuzzCase, int partNumber, const std::string& actual
 
 void CheckFolder(const Case& fuzzCase, const ExpectedRun& expected) {
   std::vector<std::string> names = {"IN"};
-  for (int part = 1; part <= static_cast<int>(expected.parts.size()); ++part) names.push_back(PartName(part));
+  for (int part = 1; part <= static_cast<int>(expected.parts.size()); ++part)
+    names.push_back(PartName(part));
   std::sort(names.begin(), names.end());
   const std::vector<std::string> found = FileNamesIn(".");
   if (found != names) {
@@ -164,10 +168,11 @@ void RunCase(const Case& fuzzCase) {
     try {
       // Both ways of tracking must give the parts of the model; the input's
       // length picks one, so that each meets every kind of input.
-      RunSplitTracking(console, files,
-                       fuzzCase.input.size() % 2 == 0 ? TrackingMode::kLeftForLater
-                                                      : TrackingMode::kEveryLine);
-      if (OpenDescriptorCount() != descriptorsBefore) Fail(fuzzCase, "files left open after a normal end");
+      RunSplitTracking(
+          console, files,
+          fuzzCase.input.size() % 2 == 0 ? TrackingMode::kLeftForLater : TrackingMode::kEveryLine);
+      if (OpenDescriptorCount() != descriptorsBefore)
+        Fail(fuzzCase, "files left open after a normal end");
     } catch (const RunTimeError& failure) {
       end = ExpectedRun::End::kRunTimeError;
       number = failure.errorNumber();
@@ -179,15 +184,18 @@ void RunCase(const Case& fuzzCase) {
     }
     if (end != ExpectedRun::End::kNormal) {
       static_cast<void>(files.CloseAll());  // as the frame does
-      if (OpenDescriptorCount() != descriptorsBefore) Fail(fuzzCase, "files left open after CloseAll");
+      if (OpenDescriptorCount() != descriptorsBefore)
+        Fail(fuzzCase, "files left open after CloseAll");
     }
   }
   if (end != expected.end || number != expected.number) {
     Fail(fuzzCase, "the run ended otherwise than the rules give",
-         "ended " + std::to_string(static_cast<int>(end)) + "/" + std::to_string(number) + ", expected " +
-             std::to_string(static_cast<int>(expected.end)) + "/" + std::to_string(expected.number));
+         "ended " + std::to_string(static_cast<int>(end)) + "/" + std::to_string(number) +
+             ", expected " + std::to_string(static_cast<int>(expected.end)) + "/" +
+             std::to_string(expected.number));
   }
-  if (end == ExpectedRun::End::kNormal && screen.RowBytes(12).substr(29, kClosingText.size()) != kClosingText) {
+  if (end == ExpectedRun::End::kNormal &&
+      screen.RowBytes(12).substr(29, kClosingText.size()) != kClosingText) {
     Fail(fuzzCase, "a normal end without the closing text on row 12");
   }
   CheckFolder(fuzzCase, expected);

@@ -31,7 +31,8 @@ bool IsValueByte(char c) { return c >= '+' && c <= '9'; }  // + , - . / 0..9
 // numbers, never negative where they are written): its decimal digits.
 std::string Whole(long long n) { return std::to_string(n); }
 
-std::size_t CountRun(std::string_view text, std::size_t from, std::size_t most, bool (*fits)(char)) {
+std::size_t CountRun(std::string_view text, std::size_t from, std::size_t most,
+                     bool (*fits)(char)) {
   std::size_t count = 0;
   while (count < most && from + count < text.size() && fits(text[from + count])) ++count;
   return count;
@@ -40,7 +41,8 @@ std::size_t CountRun(std::string_view text, std::size_t from, std::size_t most, 
 class Model {
  public:
   Model(const std::vector<Text>& lines, ExpectedRun& result) : lines_(lines), result_(result) {
-    for (std::size_t i = 0; i < leadLines_.size() && i < lines.size(); ++i) leadLines_[i] = lines[i];
+    for (std::size_t i = 0; i < leadLines_.size() && i < lines.size(); ++i)
+      leadLines_[i] = lines[i];
   }
 
   void Run(std::string_view typedLimit) {
@@ -62,7 +64,8 @@ class Model {
       Write(linesCopied_ < 2 ? line : "N" + Whole(blockNumber_) + rest);
       ++blockNumber_;
       ++linesCopied_;
-      if (static_cast<long double>(maxBlock_) < static_cast<long double>(blockNumber_)) StartNextPart();
+      if (static_cast<long double>(maxBlock_) < static_cast<long double>(blockNumber_))
+        StartNextPart();
     }
   }
 
@@ -100,7 +103,8 @@ class Model {
     Write("N" + Whole(blockNumber_) + "G00Z50.");
     Write("N" + Whole(blockNumber_ + 1) + "M02");
     blockNumber_ = kRestartBlockNumber;
-    if (partNumber_ >= kLastNamedPart) throw ModelStop{ExpectedRun::End::kHalted, kPartLimitExitStatus};
+    if (partNumber_ >= kLastNamedPart)
+      throw ModelStop{ExpectedRun::End::kHalted, kPartLimitExitStatus};
     ++partNumber_;
     result_.parts.emplace_back();
 

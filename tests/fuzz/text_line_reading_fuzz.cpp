@@ -47,9 +47,10 @@ constexpr char kCr = 13;
 constexpr char kLf = 10;
 constexpr char kEndOfText = 0x1A;
 
-[[noreturn]] void Fail(std::string_view file, std::size_t lineIndex, std::string_view line, const char* invariant) {
-  std::fprintf(stderr, "text line invariant broken: %s\n  at line %zu (%zu bytes):", invariant, lineIndex + 1,
-               line.size());
+[[noreturn]] void Fail(std::string_view file, std::size_t lineIndex, std::string_view line,
+                       const char* invariant) {
+  std::fprintf(stderr, "text line invariant broken: %s\n  at line %zu (%zu bytes):", invariant,
+               lineIndex + 1, line.size());
   for (const char byte : line) std::fprintf(stderr, " %02x", static_cast<unsigned char>(byte));
   std::fprintf(stderr, "\n  file of %zu bytes\n", file.size());
   std::abort();
@@ -95,7 +96,8 @@ bool CrsAreCollectable(std::string_view line) {
 
 bool AtEnd(FileTable& files, std::string_view data, std::size_t lineIndex) {
   const bool first = files.AtEndOfFile(kInput, kPlace);
-  if (files.AtEndOfFile(kInput, kPlace) != first) Fail(data, lineIndex, "", "AtEndOfFile changed its answer");
+  if (files.AtEndOfFile(kInput, kPlace) != first)
+    Fail(data, lineIndex, "", "AtEndOfFile changed its answer");
   return first;
 }
 
@@ -145,32 +147,40 @@ void CheckReading(std::string_view file) {
   Text line;
   std::vector<std::string> lines;
   while (!AtEnd(files, file, lineIndex)) {
-    if (lineIndex > data.size()) Fail(file, lineIndex, "", "more lines than bytes: reading does not advance");
+    if (lineIndex > data.size())
+      Fail(file, lineIndex, "", "more lines than bytes: reading does not advance");
     files.ReadTextLine(kInput, line, kPlace);
     lines.push_back(line);
     if (line.size() > kMaxLine) Fail(file, lineIndex, line, "a line longer than 255 bytes");
     if (!CrsAreCollectable(line)) Fail(file, lineIndex, line, "a line holds a CR that ends a line");
     std::set<std::size_t> next;
     for (const std::size_t start : starts) next.merge(NextStarts(data, start, line));
-    if (next.empty()) Fail(file, lineIndex, line, "the line is not the file's next bytes under the line-end rules");
+    if (next.empty())
+      Fail(file, lineIndex, line, "the line is not the file's next bytes under the line-end rules");
     const bool atEnd = files.AtEndOfFile(kInput, kPlace);
     std::erase_if(next, [&](std::size_t start) { return atEnd != (start == data.size()); });
-    if (next.empty()) Fail(file, lineIndex, line, "AtEndOfFile disagrees with what is left of the file");
+    if (next.empty())
+      Fail(file, lineIndex, line, "AtEndOfFile disagrees with what is left of the file");
     starts = std::move(next);
-    if (files.AtEndOfFile(kViewedInput, kPlace)) Fail(file, lineIndex, line, "the viewed reading ends early");
-    if (files.ReadTextLineView(kViewedInput, kPlace).Bytes() != line) Fail(file, lineIndex, line, "ReadTextLineView differs");
+    if (files.AtEndOfFile(kViewedInput, kPlace))
+      Fail(file, lineIndex, line, "the viewed reading ends early");
+    if (files.ReadTextLineView(kViewedInput, kPlace).Bytes() != line)
+      Fail(file, lineIndex, line, "ReadTextLineView differs");
     ++lineIndex;
   }
-  if (!files.AtEndOfFile(kViewedInput, kPlace)) Fail(file, lineIndex, "", "the viewed reading goes on further");
+  if (!files.AtEndOfFile(kViewedInput, kPlace))
+    Fail(file, lineIndex, "", "the viewed reading goes on further");
   if (files.CountTextLines(kCountedInput, kPlace, kPlace) != lineIndex) {
     Fail(file, lineIndex, "", "CountTextLines counts otherwise than the lines read");
   }
-  if (!starts.contains(data.size())) Fail(file, lineIndex, "", "AtEndOfFile true before the file's end");
+  if (!starts.contains(data.size()))
+    Fail(file, lineIndex, "", "AtEndOfFile true before the file's end");
   CheckSmallBlocks(file, lines);
   try {
     files.ReadTextLine(kInput, line, kPlace);
   } catch (const RunTimeError& failure) {
-    if (failure.errorNumber() != error::kInputPastEnd) Fail(file, lineIndex, line, "a read at the end is not error 62");
+    if (failure.errorNumber() != error::kInputPastEnd)
+      Fail(file, lineIndex, line, "a read at the end is not error 62");
     if (files.CloseAll()) Fail(file, lineIndex, "", "closing the inputs failed");
     return;
   }

@@ -25,7 +25,8 @@
 namespace {
 
 [[noreturn]] void Fail(std::string_view text, const char* invariant, const NumberScan& scan) {
-  std::fprintf(stderr, "TextToNumber invariant broken: %s\n  text (%zu bytes):", invariant, text.size());
+  std::fprintf(stderr, "TextToNumber invariant broken: %s\n  text (%zu bytes):", invariant,
+               text.size());
   for (const char byte : text) std::fprintf(stderr, " %02x", static_cast<unsigned char>(byte));
   std::fprintf(stderr, "\n  value %La, taken %zu\n", scan.value, scan.taken);
   std::abort();
@@ -41,10 +42,10 @@ struct Reading {
     kBreaksLimit,  // value 0; where the count ends is free
     kValue,        // value and end below
   } kind = kNoNumber;
-  std::size_t end = 0;    // the count of characters taken
-  bool negative = false;  // a leading "-"
-  std::string digits;     // the mantissa's digits, the point left out
-  int scale = 0;          // exponent minus the number of digits after the point
+  std::size_t end = 0;         // the count of characters taken
+  bool negative = false;       // a leading "-"
+  std::string digits;          // the mantissa's digits, the point left out
+  int scale = 0;               // exponent minus the number of digits after the point
   long double radixValue = 0;  // for the radix forms
   bool radix = false;
 };
@@ -63,10 +64,25 @@ Reading ReadRadixForm(std::string_view text, std::size_t pos) {
   int radix = 8;
   if (pos < text.size()) {
     switch (text[pos]) {
-      case 'H': case 'h': radix = 16; ++pos; break;
-      case 'O': case 'o': case 'Q': case 'q': radix = 8; ++pos; break;
-      case 'B': case 'b': radix = 2; ++pos; break;
-      default: break;  // octal, and the character is not a radix letter
+      case 'H':
+      case 'h':
+        radix = 16;
+        ++pos;
+        break;
+      case 'O':
+      case 'o':
+      case 'Q':
+      case 'q':
+        radix = 8;
+        ++pos;
+        break;
+      case 'B':
+      case 'b':
+        radix = 2;
+        ++pos;
+        break;
+      default:
+        break;  // octal, and the character is not a radix letter
     }
   }
   long value = 0;
@@ -119,7 +135,8 @@ Reading ReadText(std::string_view text) {
     return reading;
   }
   int exponent = 0;
-  if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e' || text[pos] == 'D' || text[pos] == 'd')) {
+  if (pos < text.size() &&
+      (text[pos] == 'E' || text[pos] == 'e' || text[pos] == 'D' || text[pos] == 'd')) {
     ++pos;
     bool negativeExponent = false;
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
@@ -174,7 +191,8 @@ void CheckDecimalValue(std::string_view text, const Reading& reading, const Numb
     return;
   }
   const long double relativeError = std::fabs((scan.value - expected) / expected);
-  if (!(relativeError <= 0x1p-50L)) Fail(text, "the value is further than 2^-50 from the decimal", scan);
+  if (!(relativeError <= 0x1p-50L))
+    Fail(text, "the value is further than 2^-50 from the decimal", scan);
 }
 
 }  // namespace
@@ -194,13 +212,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   switch (reading.kind) {
     case Reading::kNoNumber:
       if (scan.value != 0) Fail(text, "a text without digits gives a value other than 0", scan);
-      if (scan.taken != reading.end) Fail(text, "without digits the count ends after blanks, sign and point", scan);
+      if (scan.taken != reading.end)
+        Fail(text, "without digits the count ends after blanks, sign and point", scan);
       break;
     case Reading::kBreaksLimit:
-      if (scan.value != 0) Fail(text, "a text that breaks a limit gives a value other than 0", scan);
+      if (scan.value != 0)
+        Fail(text, "a text that breaks a limit gives a value other than 0", scan);
       break;
     case Reading::kValue:
-      if (scan.taken != reading.end) Fail(text, "the count taken does not end right after the number", scan);
+      if (scan.taken != reading.end)
+        Fail(text, "the count taken does not end right after the number", scan);
       if (reading.radix) {
         if (scan.value != reading.radixValue) Fail(text, "the radix form's 16-bit value", scan);
       } else {

@@ -45,10 +45,10 @@ TEST(NumberToText, ValuesOfVariables) {
       {1234567.0f, " 1234567"},
       {9999999.0f, " 9999999"},
       {12345678.0f, " 12345678"},
-      {0x1.d6f346p26f, " 123456792"},       // 123456789 as a variable holds it
+      {0x1.d6f346p26f, " 123456792"},  // 123456789 as a variable holds it
       {10000000000.0f, " 10000000000"},
-      {0x1.c6bf52p49f, " 999999986991104"},  // 10^15 as a variable holds it
-      {0x1.1c3794p53f, " 1.000000027256422E+016"},  // 10^16, held as 10000000272564224
+      {0x1.c6bf52p49f, " 999999986991104"},          // 10^15 as a variable holds it
+      {0x1.1c3794p53f, " 1.000000027256422E+016"},   // 10^16, held as 10000000272564224
       {0x1.fffffep127f, " 3.402823466385289E+038"},  // the largest single-precision value
       {0x1.99999ap-4f, " .1000000014901161"},        // 0.1
       {0x1.333334p-2f, " .300000011920929"},         // 0.3
@@ -104,7 +104,7 @@ TEST(NumberToText, DoubleExtendedValues) {
       {0x9.fffffffffffffffp0L, " 10"},  // 10 - 2^-60: rounds up to 17 digits in fixed form
       {1e16L, " 1E+016"},
       {9999999999999998.0L, " 9999999999999998"},
-      {99999999999999999.0L, " 1E+017"},  // rounds up to 17 digits in exponent form
+      {99999999999999999.0L, " 1E+017"},           // rounds up to 17 digits in exponent form
       {1000000000000000.5L, " 1000000000000000"},  // not whole, no point: ties to even
       {1000000000000001.5L, " 1000000000000002"},
       {-0.25L, "-.25"},
@@ -131,7 +131,8 @@ TEST(NumberToText, BelowTheNormalDoubleExtendedRangeGivesZero) {
 TEST(NumberToText, EndsOfTheDoubleExtendedRangeGiveExponentTexts) {
   // Their exponents have four digits and their last digit is not fixed; the
   // text must still be the value.
-  const Extended ends[] = {std::numeric_limits<Extended>::min(), std::numeric_limits<Extended>::max(),
+  const Extended ends[] = {std::numeric_limits<Extended>::min(),
+                           std::numeric_limits<Extended>::max(),
                            -std::numeric_limits<Extended>::min()};
   const char* leads[] = {" 3.3621031431120", " 1.1897314953572", "-3.3621031431120"};
   const char* exponents[] = {"E-4932", "E+4932", "E-4932"};

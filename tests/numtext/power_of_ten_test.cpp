@@ -48,13 +48,13 @@ TEST(PowerOfTen, OtherExponentsComeCloseToTheTruePower) {
     Extended nearest;  // 10^n correctly rounded to the double-extended format
   };
   const Row rows[] = {
-      {-1, 0xc.ccccccccccccccdp-7L},    {-2, 0xa.3d70a3d70a3d70ap-10L},
-      {-3, 0x8.3126e978d4fdf3bp-13L},   {-7, 0xd.6bf94d5e57a42bcp-27L},
-      {-16, 0xe.69594bec44de15bp-57L},  {-18, 0x9.392ee8e921d5d07p-63L},
-      {-23, 0xc.16d9a0095928a27p-80L},  {-45, 0xb.6b00d69bb55c8d1p-153L},
+      {-1, 0xc.ccccccccccccccdp-7L},      {-2, 0xa.3d70a3d70a3d70ap-10L},
+      {-3, 0x8.3126e978d4fdf3bp-13L},     {-7, 0xd.6bf94d5e57a42bcp-27L},
+      {-16, 0xe.69594bec44de15bp-57L},    {-18, 0x9.392ee8e921d5d07p-63L},
+      {-23, 0xc.16d9a0095928a27p-80L},    {-45, 0xb.6b00d69bb55c8d1p-153L},
       {-306, 0xb.3c4f1ba87bc8697p-1020L}, {19, 0x8.ac7230489e8p+60L},
-      {20, 0xa.d78ebc5ac62p+63L},       {22, 0x8.78678326eac9p+70L},
-      {23, 0xa.968163f0a57b4p+73L},     {38, 0x9.6769950b50d88f4p+123L},
+      {20, 0xa.d78ebc5ac62p+63L},         {22, 0x8.78678326eac9p+70L},
+      {23, 0xa.968163f0a57b4p+73L},       {38, 0x9.6769950b50d88f4p+123L},
       {306, 0xb.6472e511c81471ep+1013L},
   };
   for (const Row& row : rows) {
@@ -109,22 +109,27 @@ TEST(PowerOfTen, OtherExponentsHaveTheBitsOfTheirSteps) {
   };
   for (const Row& row : rows) {
     const Extended got = PowerOfTen(static_cast<std::int16_t>(row.n));
-    EXPECT_EQ(got, row.bits) << "10^" << row.n << " gave " << Hex(got) << ", the steps give " << Hex(row.bits);
+    EXPECT_EQ(got, row.bits) << "10^" << row.n << " gave " << Hex(got) << ", the steps give "
+                             << Hex(row.bits);
   }
 }
 
 // Every exponent, in the software type and in the x87 type.
 TEST(PowerOfTen, TheSoftwareTypeGivesTheX87BitsForEveryExponent) {
-  if (std::numeric_limits<long double>::digits != 64) GTEST_SKIP() << "long double is not the x87 format here";
+  if (std::numeric_limits<long double>::digits != 64)
+    GTEST_SKIP() << "long double is not the x87 format here";
   int mismatches = 0;
-  for (int n = std::numeric_limits<std::int16_t>::min(); n <= std::numeric_limits<std::int16_t>::max(); ++n) {
+  for (int n = std::numeric_limits<std::int16_t>::min();
+       n <= std::numeric_limits<std::int16_t>::max(); ++n) {
     const long double hardware = PowerOfTenIn<long double>(static_cast<std::int16_t>(n));
     const SoftExtended soft = PowerOfTenIn<SoftExtended>(static_cast<std::int16_t>(n));
     const SoftExtended hardwareBits(hardware);  // the same bits, copied
-    if (soft.signExponent() == hardwareBits.signExponent() && soft.significand() == hardwareBits.significand()) {
+    if (soft.signExponent() == hardwareBits.signExponent() &&
+        soft.significand() == hardwareBits.significand()) {
       continue;
     }
-    if (++mismatches <= 10) ADD_FAILURE() << "10^" << n << ": software " << soft << ", x87 " << hardwareBits;
+    if (++mismatches <= 10)
+      ADD_FAILURE() << "10^" << n << ": software " << soft << ", x87 " << hardwareBits;
   }
   EXPECT_EQ(mismatches, 0);
 }

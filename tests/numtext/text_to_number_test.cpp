@@ -108,7 +108,7 @@ TEST(TextToNumber, TextsBreakingALimitGiveZero) {
       {"0.1E-306", 0, kTakenOpen},
       {"1234E-310", 0, kTakenOpen},
       {"1234567890123456789", 0, kTakenOpen},
-      {"0000000000000000001", 0, kTakenOpen},  // 19 digits, leading zeros counted
+      {"0000000000000000001", 0, kTakenOpen},   // 19 digits, leading zeros counted
       {"1.000000000000000000", 0, kTakenOpen},  // 19 digits, trailing zeros counted
   });
 }
@@ -125,7 +125,8 @@ TEST(TextToNumber, ScalesUpTo306EitherWay) {
   const Extended tenToMinus306 = 0xb.3c4f1ba87bc8697p-1020L;
   for (const char* text : {"1E-306", ".000000000000000001E-288"}) {
     const Extended small = TextToNumber(text).value;
-    EXPECT_LE(Magnitude(small - tenToMinus306) / tenToMinus306, 0x1p-53L) << text << " gave " << Hex(small);
+    EXPECT_LE(Magnitude(small - tenToMinus306) / tenToMinus306, 0x1p-53L)
+        << text << " gave " << Hex(small);
   }
 }
 

@@ -51,7 +51,8 @@ TEST(ShowTitleAndReadName, ShowsTheTitleBlockAndTheNamePrompt) {
   EXPECT_NE(screen[6].find(kReleaseVersion), std::string::npos);
   EXPECT_NE(screen[6].find(kReleaseDate), std::string::npos);
 
-  EXPECT_EQ(RowText(screen, 8, 1, 45), Blanks(4) + Cp866("                       версия для NUM-750"));
+  EXPECT_EQ(RowText(screen, 8, 1, 45),
+            Blanks(4) + Cp866("                       версия для NUM-750"));
   EXPECT_EQ(RowText(screen, 10, 1, 50),
             Blanks(4) + Cp866("              Введи Имя файла (*.*) >  ") + "PROG.NC");
   EXPECT_TRUE(IsBlankRow(screen, 11));
@@ -104,7 +105,7 @@ TEST(ShowCountAndReadLimit, TakesTheLimitDownToAWholeNumberMinusFive) {
     std::string typed;
     Number maxBlock;
   } rows[] = {
-      {"100", 95}, {"7.9", 2},   {"-2.5", -8}, {"abc", -5},  {"", -5},
+      {"100", 95},  {"7.9", 2},  {"-2.5", -8}, {"abc", -5}, {"", -5},
       {"20.9", 15}, {"  13", 8}, {"12abc", 7}, {"1,2", -4}, {"3E1", 25},
   };
   for (const auto& row : rows) {
@@ -135,7 +136,8 @@ TEST(AnnounceClosedPart, NamesThePartJustClosedInPlace) {
   state.partSuffix = "9--";
   AnnounceClosedPart(dialogue.run);
   const ScreenSnapshot screen = dialogue.screen.Snapshot();
-  EXPECT_EQ(RowText(screen, 14, 1, 52), Blanks(22) + Cp866("..Создан файл  NUM_____.9--") + Blanks(3));
+  EXPECT_EQ(RowText(screen, 14, 1, 52),
+            Blanks(22) + Cp866("..Создан файл  NUM_____.9--") + Blanks(3));
   EXPECT_TRUE(IsBlankRow(screen, 13));
   EXPECT_TRUE(IsBlankRow(screen, 15));
   EXPECT_EQ(dialogue.screen.cursorRow(), 15);
@@ -201,8 +203,7 @@ TEST_F(DialogueRunTest, AnnouncesNothingWhenTheInputFitsIntoTheFirstPart) {
   const RunOutcome outcome = RunWithEntries("PROG.NC", "20", &view);
   ASSERT_FALSE(outcome.errorNumber.has_value());
   for (const ScreenSnapshot& shown : view.shown) EXPECT_TRUE(IsBlankRow(shown, 14));
-  EXPECT_EQ(RowText(BeforeClosing(view), 12, 5, 25),
-            Cp866("              В файле ") + " 3 ");
+  EXPECT_EQ(RowText(BeforeClosing(view), 12, 5, 25), Cp866("              В файле ") + " 3 ");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ TEST(PartSuffix, FillsTheDigitsWithHyphensToThreeCharacters) {
   const struct {
     Number partNumber;
     std::string suffix;
-  } rows[] = {{1, "1--"}, {2, "2--"}, {9, "9--"},   {10, "10-"},
+  } rows[] = {{1, "1--"},  {2, "2--"},   {9, "9--"},   {10, "10-"},
               {99, "99-"}, {100, "100"}, {999, "999"}, {1000, "100"}};
   for (const auto& row : rows) {
     EXPECT_EQ(PartSuffix(row.partNumber), row.suffix) << "part " << row.partNumber;

@@ -34,6 +34,7 @@ struct HeaderRow {
 };
 
 TEST_F(PartHeaderTest, WritesTheRestartPreamble) {
+  // clang-format off
   const HeaderRow rows[] = {
       {"worked example", 100, "N30T1M6", "N40S1000M3", {"12.5", "-3.", "-25."},
        {"START", "%101", "N1D1", "N2T1M6", "N3S1000M3", "N4G00X0.Y0.", "N5G00X12.5Y-3.",
@@ -59,6 +60,7 @@ TEST_F(PartHeaderTest, WritesTheRestartPreamble) {
        {"START", "%2", "N1D1", "N2G17", "N3G90", "N4G00X0.Y0.", "N5G00X0Y0", "N6G01Z21F200",
         "N7Z1,5F100"}},
   };
+  // clang-format on
   for (const HeaderRow& row : rows) {
     SplitState state;
     state.programNumber = row.programNumber;

@@ -43,14 +43,14 @@ struct SplitCase {
 };
 
 const Lines kFortyLines = {
-    "%100",           "(POCKET 40)",      "N10G90G17G40",  "N20T1M6",          "N30S1000M3",
-    "N40G00X0.Y0.",   "N50G00Z5.",        "N60G01Z-2.F100", "N70G01X10.F300",  "N80Y10.",
-    "N90X0.",         "N100Y0.",          "N110G00Z5.",    "N120X5.Y5.",       "N130G01Z-4.F100",
-    "N140X15.F300",   "N150Y15.",         "N160X5.",       "N170Y5.",          "N180G00Z5.",
-    "N190X2.5Y2.5",   "N200G01Z-6.5F100", "N210X17.5F300", "N220Y17.5",        "N230X2.5",
-    "N240Y2.5",       "N250G00Z5.",       "N260X20.Y20.",  "N270G01Z-19.9F50", "N280X0",
-    "N290Y0",         "N300X20",          "N310Y20",       "N320G00Z50.",      "%200",
-    "N330X1,5Y2/3",   "N340G01Z-25.",     "N350X3",        "N360M05",          "N370M30",
+    "%100",         "(POCKET 40)",      "N10G90G17G40",   "N20T1M6",          "N30S1000M3",
+    "N40G00X0.Y0.", "N50G00Z5.",        "N60G01Z-2.F100", "N70G01X10.F300",   "N80Y10.",
+    "N90X0.",       "N100Y0.",          "N110G00Z5.",     "N120X5.Y5.",       "N130G01Z-4.F100",
+    "N140X15.F300", "N150Y15.",         "N160X5.",        "N170Y5.",          "N180G00Z5.",
+    "N190X2.5Y2.5", "N200G01Z-6.5F100", "N210X17.5F300",  "N220Y17.5",        "N230X2.5",
+    "N240Y2.5",     "N250G00Z5.",       "N260X20.Y20.",   "N270G01Z-19.9F50", "N280X0",
+    "N290Y0",       "N300X20",          "N310Y20",        "N320G00Z50.",      "%200",
+    "N330X1,5Y2/3", "N340G01Z-25.",     "N350X3",         "N360M05",          "N370M30",
 };
 
 const std::vector<PartFile> kFortyLinesByTwenty = {
@@ -60,21 +60,21 @@ const std::vector<PartFile> kFortyLinesByTwenty = {
       "N13G01Z-4.F100", "N14X15.F300", "N15Y15.", "N16G00Z50.", "N17M02"}},
     {"NUM_____.2--",
      {"START", "%101", "N1D1", "N2T1M6", "N3S1000M3", "N4G00X0.Y0.", "N5G00X15.Y15.",
-      "N6G01Z16F200", "N7Z-4.F100", "N8X5.", "N9Y5.", "N10G00Z5.", "N11X2.5Y2.5",
-      "N12G01Z-6.5F100", "N13X17.5F300", "N14Y17.5", "N15X2.5", "N16G00Z50.", "N17M02"}},
+      "N6G01Z16F200", "N7Z-4.F100", "N8X5.", "N9Y5.", "N10G00Z5.", "N11X2.5Y2.5", "N12G01Z-6.5F100",
+      "N13X17.5F300", "N14Y17.5", "N15X2.5", "N16G00Z50.", "N17M02"}},
     {"NUM_____.3--",
      {"START", "%102", "N1D1", "N2T1M6", "N3S1000M3", "N4G00X0.Y0.", "N5G00X2.5Y17.5",
       "N6G01Z13.5F200", "N7Z-6.5F100", "N8Y2.5", "N9G00Z5.", "N10X20.Y20.", "N11G01Z-19.9F50",
       "N12X0", "N13Y0", "N14X20", "N15Y20", "N16G00Z50.", "N17M02"}},
     {"NUM_____.4--",
-     {"START", "%103", "N1D1", "N2T1M6", "N3S1000M3", "N4G00X0.Y0.", "N5G00X20Y20",
-      "N6G01Z.1F200", "N7Z-19.9F100", "N8G00Z50.", "N9%200", "N10X1,5Y2/3", "N11G01Z-25.",
-      "N12X3", "N13M05", "N14M30"}},
+     {"START", "%103", "N1D1", "N2T1M6", "N3S1000M3", "N4G00X0.Y0.", "N5G00X20Y20", "N6G01Z.1F200",
+      "N7Z-19.9F100", "N8G00Z50.", "N9%200", "N10X1,5Y2/3", "N11G01Z-25.", "N12X3", "N13M05",
+      "N14M30"}},
 };
 
-const Lines kElevenLines = {"(PLATE)", "G90",     "N10G17",        "N20T2M6",
+const Lines kElevenLines = {"(PLATE)",   "G90",          "N10G17", "N20T2M6",
                             "N30S800M3", "N40G00X1.Y1.", "N50Z2.", "N60G01Z-1.F80",
-                            "N70X5.",  "N80Y5.",  "N90X1."};
+                            "N70X5.",    "N80Y5.",       "N90X1."};
 const Lines kElevenLinesSetUp = {"N1D1", "N2T2M6", "N3S800M3", "N4G00X0.Y0."};
 
 const Lines kFiveLines = {"%7", "G90", "N10T1M6", "N20S500M3", "N30X1.Y2.Z3."};
@@ -111,25 +111,30 @@ const SplitCase kCases[] = {
      {{"NUM_____.1--",
        {"(PLATE)", "G90", "N1G17", "N2T2M6", "N3S800M3", "N4G00X1.Y1.", "N5Z2.", "N6G01Z-1.F80",
         "N7X5.", "N8Y5.", "N9G00Z50.", "N10M02"}},
-      {"NUM_____.2--", Concat({{"START", "%1"}, kElevenLinesSetUp,
+      {"NUM_____.2--", Concat({{"START", "%1"},
+                               kElevenLinesSetUp,
                                {"N5G00X5.Y5.", "N6G01Z19F200", "N7Z-1.F100", "N8X1."},
                                kRestartTrailer})},
-      {"NUM_____.3--", Concat({{"START", "%2"}, kElevenLinesSetUp,
-                               {"N5G00X1.Y5.", "N6G01Z19F200", "N7Z-1.F100"}})}}},
+      {"NUM_____.3--",
+       Concat(
+           {{"START", "%2"}, kElevenLinesSetUp, {"N5G00X1.Y5.", "N6G01Z19F200", "N7Z-1.F100"}})}}},
     {"11 lines, limit 12: one input line in every later part",
      kElevenLines,
      "12",
      {{"NUM_____.1--",
        {"(PLATE)", "G90", "N1G17", "N2T2M6", "N3S800M3", "N4G00X1.Y1.", "N5Z2.", "N6G01Z-1.F80",
         "N7X5.", "N8G00Z50.", "N9M02"}},
-      {"NUM_____.2--", Concat({{"START", "%1"}, kElevenLinesSetUp,
+      {"NUM_____.2--", Concat({{"START", "%1"},
+                               kElevenLinesSetUp,
                                {"N5G00X5.Y1.", "N6G01Z19F200", "N7Z-1.F100", "N8Y5."},
                                kRestartTrailer})},
-      {"NUM_____.3--", Concat({{"START", "%2"}, kElevenLinesSetUp,
+      {"NUM_____.3--", Concat({{"START", "%2"},
+                               kElevenLinesSetUp,
                                {"N5G00X5.Y5.", "N6G01Z19F200", "N7Z-1.F100", "N8X1."},
                                kRestartTrailer})},
-      {"NUM_____.4--", Concat({{"START", "%3"}, kElevenLinesSetUp,
-                               {"N5G00X1.Y5.", "N6G01Z19F200", "N7Z-1.F100"}})}}},
+      {"NUM_____.4--",
+       Concat(
+           {{"START", "%3"}, kElevenLinesSetUp, {"N5G00X1.Y5.", "N6G01Z19F200", "N7Z-1.F100"}})}}},
     {"5 lines, limit 4", kFiveLines, "4", kFiveLinesOneByOne},
     {"5 lines, limit typed as a word", kFiveLines, "abc", kFiveLinesOneByOne},
     {"5 lines, negative limit", kFiveLines, "-2.5", kFiveLinesOneByOne},
@@ -150,14 +155,16 @@ const SplitCase kCases[] = {
      {"%5", "G90", "G17", "N", "N10X1."},
      "8",
      {{"NUM_____.1--", {"%5", "G90", "N1G17", "N2", "N3X1.", "N4G00Z50.", "N5M02"}},
-      {"NUM_____.2--", {"START", "%6", "N1D1", "N2", "N3X1.", "N4G00X0.Y0.", "N5G00X1.Y",
-                        "N6G01Z20F200", "N7ZF100"}}}},
+      {"NUM_____.2--",
+       {"START", "%6", "N1D1", "N2", "N3X1.", "N4G00X0.Y0.", "N5G00X1.Y", "N6G01Z20F200",
+        "N7ZF100"}}}},
     {"a bare % line, also as lead line 4",
      {"%12", "G90", "N10X1.", "%"},
      "7",
      {{"NUM_____.1--", {"%12", "G90", "N1X1.", "N2%", "N3G00Z50.", "N4M02"}},
-      {"NUM_____.2--", {"START", "%1", "N1D1", "N2%", "N3", "N4G00X0.Y0.", "N5G00X1.Y",
-                        "N6G01Z20F200", "N7ZF100"}}}},
+      {"NUM_____.2--",
+       {"START", "%1", "N1D1", "N2%", "N3", "N4G00X0.Y0.", "N5G00X1.Y", "N6G01Z20F200",
+        "N7ZF100"}}}},
 };
 
 class RunSplitTest : public SplitFolderTest {};
@@ -353,18 +360,19 @@ TEST_F(RunSplitTest, PreScanCountStaysAt2To24) {
 
 // A lead line is kept whole, whatever the lines after it are.
 TEST_F(RunSplitTest, PreScanKeepsTheFirstSixLines) {
-  WriteFileBytes("PROG.NC", CrLfLines({"%1", "G90", "", std::string(255, 'L'), "N40S100M3",
-                                       "(SIX)", "N70X1."}) +
-                                "LAST");
+  WriteFileBytes(
+      "PROG.NC",
+      CrLfLines({"%1", "G90", "", std::string(255, 'L'), "N40S100M3", "(SIX)", "N70X1."}) + "LAST");
   RunServices services;
   SplitState state;
   state.inputFileName = "PROG.NC";
   SplitRun run{state, services.console, services.files};
   CountInputLines(run);
   EXPECT_EQ(state.inputLineCount, 8);
-  const std::array<std::string, 6> expected = {"%1", "G90", "", std::string(255, 'L'),
+  const std::array<std::string, 6> expected = {"%1",        "G90",  "", std::string(255, 'L'),
                                                "N40S100M3", "(SIX)"};
-  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(state.leadLines[i], expected[i]) << "line " << i + 1;
+  for (std::size_t i = 0; i < 6; ++i)
+    EXPECT_EQ(state.leadLines[i], expected[i]) << "line " << i + 1;
 }
 
 // With a limit of 4 every part takes one input line: part k holds input line
@@ -395,12 +403,14 @@ TEST_F(ThousandthPartTest, StopsAfterPart999WithoutTouchingAnEarlierPart) {
   const Lines setUp = {"N1D1", "N2G01X4", "N3G01X5", "N4G00X0.Y0."};
   // Part 100, the one part 1000 would have been named as, holds input line 100.
   EXPECT_EQ(ReadFileBytes("NUM_____.100"),
-            CrLfLines(Concat({{"START", "%99"}, setUp,
+            CrLfLines(Concat({{"START", "%99"},
+                              setUp,
                               {"N5G00X99Y", "N6G01Z20F200", "N7ZF100", "N8G01X100"},
                               kRestartTrailer})));
   // The last part is finished with its trailer.
   EXPECT_EQ(ReadFileBytes("NUM_____.999"),
-            CrLfLines(Concat({{"START", "%998"}, setUp,
+            CrLfLines(Concat({{"START", "%998"},
+                              setUp,
                               {"N5G00X998Y", "N6G01Z20F200", "N7ZF100", "N8G01X999"},
                               kRestartTrailer})));
 

@@ -38,10 +38,10 @@ class SplitFolderTest : public ::testing::Test {
 
 // How a run ended.
 struct RunOutcome {
-  std::optional<int> errorNumber;    // set when a RunTimeError stopped the run
-  int failPosition = 0;              // its place
-  std::optional<int> haltStatus;     // set when the run was halted
-  ScreenSnapshot screen;             // the screen at the end
+  std::optional<int> errorNumber;  // set when a RunTimeError stopped the run
+  int failPosition = 0;            // its place
+  std::optional<int> haltStatus;   // set when the run was halted
+  ScreenSnapshot screen;           // the screen at the end
   int cursorRow = 0;
   int cursorColumn = 0;
 };

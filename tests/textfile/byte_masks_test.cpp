@@ -20,12 +20,9 @@ TEST(ByteMasks, MarkEveryPlaceOfTheByteAndNoOther) {
     char sought;
     std::uint32_t mask;
   } rows[] = {
-      {"N10G01X5.Y-3.\r\nN", 'X', 0x0040},
-      {"N10G01X5.Y-3.\r\nN", 'N', 0x8001},
-      {"N10G01X5.Y-3.\r\nN", '\r', 0x2000},
-      {"N10G01X5.Y-3.\r\nN", 'Z', 0x0000},
-      {"XXXXXXXXXXXXXXXX", 'X', 0xFFFF},
-      {std::string(15, '\0') + "\xFF", '\xFF', 0x8000},
+      {"N10G01X5.Y-3.\r\nN", 'X', 0x0040},   {"N10G01X5.Y-3.\r\nN", 'N', 0x8001},
+      {"N10G01X5.Y-3.\r\nN", '\r', 0x2000},  {"N10G01X5.Y-3.\r\nN", 'Z', 0x0000},
+      {"XXXXXXXXXXXXXXXX", 'X', 0xFFFF},     {std::string(15, '\0') + "\xFF", '\xFF', 0x8000},
       {std::string(16, '\0'), '\0', 0xFFFF},
   };
   for (const auto& row : rows) {

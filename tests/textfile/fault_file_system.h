@@ -22,7 +22,8 @@ class FaultFileSystem final : public FileSystem {
   std::map<FileHandle, int> writeFailureOf;  // errno of every write to that handle
   int closeFailure = 0;  // errno reported by every close, after the handle is released
   std::optional<std::size_t> roomLeft;  // bytes all writes together may still put
-  int diskFullFailure = ENOSPC;  // what a write reports once no room is left (on Windows ERROR_DISK_FULL)
+  int diskFullFailure =
+      ENOSPC;  // what a write reports once no room is left (on Windows ERROR_DISK_FULL)
   std::size_t largestWrite =
       std::numeric_limits<std::size_t>::max();  // bytes one write takes at most
 

@@ -95,7 +95,8 @@ TEST(FileErrors, WrongDirectionAndNumbersNotOpen) {
   } rows[] = {
       {"read an output", [&] { files.ReadTextLine(2, line, kHere); }},
       {"end test of an output", [&] { files.AtEndOfFile(2, kHere); }},
-      {"read or end test of an output", [&] { files.ReadTextLineViewUnlessAtEnd(2, kHere, kHere); }},
+      {"read or end test of an output",
+       [&] { files.ReadTextLineViewUnlessAtEnd(2, kHere, kHere); }},
       {"keep the line views of an output", [&] { files.KeepLineViews(2, keeper, kHere); }},
       {"write to an input", [&] { files.WriteText(1, "X", kHere); }},
       {"line end to an input", [&] { files.EndLine(1, kHere); }},

@@ -123,7 +123,8 @@ TEST(LineReading, ViewsAndCountsGiveTheLinesOfEveryCase) {
     files.CloseFile(1, kHere);
     files.OpenInput(1, dir.Path("in.nc"), kHere);
     std::vector<std::string> linesOrEnd;
-    for (LineViewOrEnd next; !(next = files.ReadTextLineViewUnlessAtEnd(1, kHere, kHere)).AtEnd();) {
+    for (LineViewOrEnd next;
+         !(next = files.ReadTextLineViewUnlessAtEnd(1, kHere, kHere)).AtEnd();) {
       linesOrEnd.emplace_back(next.Line().Bytes());
     }
     EXPECT_EQ(linesOrEnd, row.lines) << row.label;
@@ -188,8 +189,8 @@ class BlockInput {
 // the same number.
 TEST(LineReading, LinesTakenWholeFromTheBlockAreTheLinesGatheredByteByByte) {
   SeededRandom next(20261222);  // the same bytes on every machine
-  const std::string shortPieces[] = {"\r", "\n", "\r\n", "\n\r", "\r\n\n",
-                                     "\r\r", "G01X5.", "N10", "A"};
+  const std::string shortPieces[] = {"\r",   "\n",     "\r\n", "\n\r", "\r\n\n",
+                                     "\r\r", "G01X5.", "N10",  "A"};
   const std::string longPieces[] = {std::string(250, 'w'), std::string(255, 'v'),
                                     std::string(254, 'u') + "\n"};
   for (int file = 0; file < 50; ++file) {
@@ -199,7 +200,10 @@ TEST(LineReading, LinesTakenWholeFromTheBlockAreTheLinesGatheredByteByByte) {
       bytes += next() % 10 == 0 ? longPieces[next() % std::size(longPieces)]
                                 : shortPieces[next() % std::size(shortPieces)];
     }
-    if (file % 10 == 9) bytes += "\x1A" "N1\r\n";
+    if (file % 10 == 9)
+      bytes +=
+          "\x1A"
+          "N1\r\n";
     ScratchFolder dir;
     dir.WriteFile("in.nc", bytes);
 
