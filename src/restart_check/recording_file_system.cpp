@@ -53,7 +53,10 @@ SystemResult RecordingFileSystem::OpenForWriting(const char* name) {
                         FileKind::kRegular, 0};
   if (!looked.Failed()) {
     if (kind == FileKind::kDirectory) return SystemResult{0, DirectoryFailure()};
-    const SystemResult opened = base_.OpenForReading(name);
+    // Opened as the split opens a part, for writing (never emptied, nothing
+    // written): a link, a file it may not write or a FIFO no one reads then
+    // fails here as it fails the split. The name exists, so nothing is made.
+    const SystemResult opened = base_.OpenForWriting(name);
     if (opened.Failed()) return opened;
     const auto handle = static_cast<FileHandle>(opened.value);
     const SystemResult identified = base_.Identify(handle, identity);

@@ -37,9 +37,10 @@ class RecordingFileSystem : public FileSystem {
   const std::vector<RecordedPart>& Parts() const { return parts_; }
 
   SystemResult OpenForReading(const char* name) override;
-  // Creates nothing. A name that exists and is no directory is identified by
-  // opening it for reading (so the split still sees when a part would be its
-  // own input); a directory fails as opening it for writing would.
+  // Creates nothing. A name that exists and is no directory is opened for
+  // writing, without a byte written, and identified (so the split still sees
+  // when a part would be its own input, and a link is refused as the split
+  // refuses it); a directory fails as opening it for writing would.
   SystemResult OpenForWriting(const char* name) override;
   SystemResult Identify(FileHandle handle, FileIdentity& identity) override;
   SystemResult Truncate(FileHandle handle, std::uint64_t length) override;

@@ -71,7 +71,8 @@ class FileSystem {
   virtual SystemResult Write(FileHandle handle, const char* bytes, std::size_t size) = 0;
   // Releases the handle; it is gone even when a failure is reported. Gives 0.
   virtual SystemResult Close(FileHandle handle) = 0;
-  // The kind of the file a path names, without opening it. Gives 0.
+  // The kind of the file a path names, without opening it; a link that
+  // leads to no file is kOther. Gives 0.
   virtual SystemResult KindOfPath(const char* path, FileKind& kind) = 0;
 };
 

@@ -79,9 +79,16 @@ class PosixFileSystem final : public FileSystem {
 
   SystemResult Close(FileHandle handle) override { return Outcome(::close(Descriptor(handle))); }
 
+  // A link that leads nowhere is a name all the same (kOther): a part of
+  // that name is refused, never made where the link points.
   SystemResult KindOfPath(const char* path, FileKind& kind) override {
     struct stat status {};
-    if (::stat(path, &status) != 0) return SystemResult{0, errno};
+    if (::stat(path, &status) != 0) {
+      const int failure = errno;
+      if (failure != ENOENT || ::lstat(path, &status) != 0) return SystemResult{0, failure};
+      kind = FileKind::kOther;
+      return SystemResult{};
+    }
     kind = KindOfMode(status.st_mode);
     return SystemResult{};
   }

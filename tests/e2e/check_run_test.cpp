@@ -1,7 +1,9 @@
 // ncsplit --check as a script runs it: the report on standard output, no
 // file written, the exit status, and a plan equal to the split that follows.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -149,6 +151,61 @@ TEST(CheckRun, ExitStatusAndOneLineOnStandardError) {
       EXPECT_EQ(run.output, "") << command;
     }
     EXPECT_EQ(folder.FileNames().size(), 2u) << command;
+  }
+}
+
+// What the folder holds, links and FIFOs as themselves: a link's target, a
+// regular file's bytes, the kind of anything else.
+std::vector<std::string> EntriesOf(const ScratchFolder& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> entries;
+  for (const std::string& name : folder.FileNames()) {
+    const fs::path path = folder.path() / name;
+    const fs::file_status status = fs::symlink_status(path);
+    if (fs::is_symlink(status)) {
+      entries.push_back(name + " -> " + fs::read_symlink(path).string());
+    } else if (fs::is_regular_file(status)) {
+      entries.push_back(name + ": " + folder.ReadFile(name));
+    } else {
+      entries.push_back(name + " kind " + std::to_string(static_cast<int>(status.type())));
+    }
+  }
+  return entries;
+}
+
+// A part's name that is taken by a link, a FIFO or a folder: the check
+// stops with the error the split then stops with, and changes nothing.
+TEST(CheckRun, APartNameTakenStopsTheCheckAsItStopsTheSplit) {
+  namespace fs = std::filesystem;
+  const struct {
+    std::string what;
+    void (*make)(const fs::path& part);
+  } cases[] = {
+      {"a link to another file",
+       [](const fs::path& part) { fs::create_symlink("OTHER.TXT", part); }},
+      {"a link to nothing", [](const fs::path& part) { fs::create_symlink("NOWHERE", part); }},
+      {"a link to the input", [](const fs::path& part) { fs::create_symlink("PROG.NC", part); }},
+      {"a FIFO", [](const fs::path& part) { ASSERT_EQ(mkfifo(part.c_str(), 0644), 0); }},
+      {"a folder", [](const fs::path& part) { fs::create_directory(part); }},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    ScratchFolder folder;
+    folder.WriteFile("PROG.NC", CleanProgram());
+    folder.WriteFile("OTHER.TXT", "not a part\r\n");
+    row.make(folder.path() / "NUM_____.2--");
+    const std::vector<std::string> before = EntriesOf(folder);
+    const BinaryOutcome check = RunPiped(folder.path(), {"--check", "PROG.NC", "20"}, "");
+    EXPECT_EQ(EntriesOf(folder), before) << "the check changed the folder";
+    const BinaryOutcome split = RunPiped(folder.path(), {"PROG.NC", "20"}, "");
+    ASSERT_NE(split.exitStatus, 0) << Describe(split);
+    EXPECT_EQ(check.exitStatus, split.exitStatus) << check.output << check.errors;
+    EXPECT_EQ(check.output, "");
+    EXPECT_EQ(
+        check.errors.rfind(
+            "ncsplit: --check: error " + std::to_string(split.exitStatus) + " at pgm-ctr 155: ", 0),
+        0u)
+        << check.errors;
   }
 }
 
