@@ -14,6 +14,7 @@
 #include "restart_check/restart_rules.h"
 #include "split/fail_places.h"
 #include "split/next_part.h"
+#include "split/renumber.h"
 #include "textfile/file_table.h"
 
 namespace {
@@ -41,13 +42,27 @@ PartCapacities CapacitiesFor(Number maxBlock) {
 // so the policy no longer cuts there and leaves the cuts to the limit.
 constexpr double kExactCountLimit = 16777216;
 
+// A lead line as the header replays it: what the renumbering leaves of it
+// (a line that holds an N loses its first byte), after the header's N word.
+std::string SetUpBlockOf(const SplitState& state, std::size_t leadLine,
+                         std::string_view numberWord) {
+  SplitState renumbered = state;
+  renumbered.currentLine = renumbered.leadLines[leadLine];
+  renumbered.linesCopied = 0;  // only blockRest is wanted, not an N word
+  NumberWords words;
+  RenumberBlock(renumbered, words);
+  return std::string(numberWord) + std::string(renumbered.blockRest);
+}
+
 // The state a header gives, over the start state: its blocks without the
 // program number and the moves to the last X, Y and Z, which change no mode.
 ModalState RestartStateOf(const ModalState& startState, const SplitState& state) {
   ModalState restart = startState;
   gcode::Block block;
-  const std::string_view lines[] = {"N1D1",        state.leadLines[3], state.leadLines[4],
-                                    "N4G00X0.Y0.", "N6G01F200",        "N7F100"};
+  const std::string toolBlock = SetUpBlockOf(state, 3, "N2");
+  const std::string spindleBlock = SetUpBlockOf(state, 4, "N3");
+  const std::string_view lines[] = {"N1D1",        toolBlock,   spindleBlock,
+                                    "N4G00X0.Y0.", "N6G01F200", "N7F100"};
   for (const std::string_view line : lines) {
     gcode::ReadBlock(line, block);
     gcode::ApplyBlock(restart, block, gcode::kStartStateLine);

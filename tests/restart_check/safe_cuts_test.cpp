@@ -160,6 +160,27 @@ TEST(SafeCutsTest, APartWithoutASafePlaceIsCutAtTheLimit) {
   EXPECT_EQ(LinesOf(parts[0]).size(), kLimitCutLine + 2);
 }
 
+// The header replays lines 4 and 5 as the split writes them: a line that
+// holds an N but begins otherwise loses its first byte there, and so
+// "M03 (SPINDLE ON)" starts no spindle. A cut the option calls safe is one
+// the check finds no error at.
+TEST(SafeCutsTest, TheRestartIsJudgedByTheHeaderAsWritten) {
+  std::vector<std::string> program =
+      ProgramWith({"G00X7.Y7.", "G00X8.Y8.", "G00X9.Y9.", "G00X1.Y1.", "G00X2.Y2.", "M05"});
+  program[4] = "M03 (SPINDLE ON)";
+  CheckFolder folder;
+  folder.WriteFile("PROG.NC", ProgramOf(program));
+  const CheckReport safe = MakeCheckReport("PROG.NC", kLimit, {}, RealFileSystem(), true);
+  // Only before line 5 is the spindle stopped in the program as after a
+  // header; after it no place is safe, and those cuts stay at the limit.
+  ASSERT_EQ(safe.cuts.size(), 2u);
+  EXPECT_EQ(safe.cuts[0].afterLine, 4u);
+  EXPECT_EQ(CodesOf(safe.cuts[0].findings), "");
+  EXPECT_EQ(CodesOf(safe.cuts[1].findings), "spindle");
+  EXPECT_EQ(CodesOf(safe.runFindings), "first-character no-safe-cut");
+  EXPECT_EQ(safe.runFindings[1].line, safe.cuts[1].afterLine);
+}
+
 TEST(SafeCutsTest, TheClearanceDecidesWhereTheToolIsClear) {
   // Rapids at Z5 are below a clearance of 10: no place is safe then.
   CheckFolder folder;
