@@ -1,5 +1,7 @@
 // The program: the process frame around the splitting run.
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,7 +29,13 @@ int RunCheckCommand(const CommandLine& commandLine) {
   options.colour = UseColour(terminal::OutputIsTerminal(), std::getenv("NO_COLOR"));
   try {
     const CheckOutcome outcome = RunCheck(options, RealFileSystem());
-    terminal::WriteOutput(outcome.output);
+    // A report lost on the way (a full disk) must not pass for a check with
+    // no errors, nor leave a script reading half of it.
+    if (const int failure = terminal::WriteOutputCheckingFailure(outcome.output)) {
+      terminal::WriteError(std::string("ncsplit: --check: cannot write the report: ") +
+                           std::strerror(failure) + "\n");
+      return kCheckReportLostExitStatus;
+    }
     terminal::WriteError(outcome.errors);
     return outcome.exitStatus;
   } catch (const RunHalted& halt) {

@@ -31,6 +31,8 @@ bool UseColour(bool outputIsTerminal, const char* noColour);
 
 // The exit status of a check that found at least one error-level finding.
 inline constexpr int kCheckFoundErrorsExitStatus = 4;
+// The exit status of a check whose report could not be written.
+inline constexpr int kCheckReportLostExitStatus = 1;
 
 struct CheckOutcome {
   int exitStatus = 0;  // 0, 4, 2 for start-state words that cannot be read, or

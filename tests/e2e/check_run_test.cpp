@@ -209,6 +209,22 @@ TEST(CheckRun, APartNameTakenStopsTheCheckAsItStopsTheSplit) {
   }
 }
 
+// A report that cannot be written (a full disk) is not a check passed:
+// standard error says so and the status is 1, whatever the findings.
+TEST(CheckRun, AReportThatCannotBeWrittenEndsWithStatus1) {
+  ScratchFolder folder;
+  folder.WriteFile("CLEAN.NC", CleanProgram());
+  folder.WriteFile("G91.NC", ProgramWithIncrementalCut());
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--check", "CLEAN.NC", "20"},
+        std::vector<std::string>{"--check", "--json", "G91.NC", "20"}}) {
+    const BinaryOutcome check = RunPiped(folder.path(), arguments, "", {}, "/dev/full");
+    EXPECT_EQ(check.exitStatus, 1) << arguments[arguments.size() - 2];
+    EXPECT_EQ(check.errors, "ncsplit: --check: cannot write the report: No space left on device\n");
+  }
+  EXPECT_EQ(folder.FileNames().size(), 2u);
+}
+
 TEST(CheckRun, ThePictureIsTheOnlyFileWritten) {
   ScratchFolder folder;
   folder.WriteFile("PROG.NC", ProgramWithIncrementalCut());
