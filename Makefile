@@ -30,7 +30,7 @@ ifeq ($(SOFT_EXTENDED),1)
 endif
 
 .PHONY: all build test test-aarch64 run bench fuzz clean install uninstall package format \
-  format-check windows windows-tools test-windows
+  format-check windows windows-tools wine-tools test-windows
 
 # $(call install_when_missing,COMMAND,DEBIAN-PACKAGE)
 install_when_missing = command -v $(1) >/dev/null || (apt-get update -qq && \
@@ -129,6 +129,9 @@ windows-tools:
 	@$(call install_when_missing,x86_64-w64-mingw32-g++-posix,g++-mingw-w64-x86-64-posix)
 	@test -f /usr/src/googletest/CMakeLists.txt || (apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 googletest)
+
+# Only the tests run the .exe files, so only they need wine.
+wine-tools:
 	@$(call install_when_missing,wine,wine wine64)
 
 $(WINDOWS_BUILD_DIR)/build.ninja:
@@ -137,5 +140,5 @@ $(WINDOWS_BUILD_DIR)/build.ninja:
 windows: windows-tools $(WINDOWS_BUILD_DIR)/build.ninja
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
 
-test-windows: windows build
+test-windows: windows wine-tools build
 	bash tests/windows/run.sh $(BUILD_DIR) $(WINDOWS_BUILD_DIR)

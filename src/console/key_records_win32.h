@@ -11,10 +11,10 @@
 // released gives nothing), as often as its repeat count says, Enter CR,
 // Backspace 8, Escape ESC NUL (the NUL marks it as no start of a
 // sequence and is ignored by line input), the Left arrow ESC [ D, and a key whose character
-// is ASCII (control codes included) that character. Everything else gives
-// nothing: the other arrows and function keys, characters above ASCII (the
-// letters of the keyboard's own language, which no line can hold), and keys
-// pressed with Alt but without Ctrl, which a terminal sends as escape
-// sequences that mean nothing to the run (Ctrl and Alt together are AltGr,
-// which types characters such as @ on many keyboards).
+// is ASCII (control codes included) that character. A key pressed with Alt
+// but without Ctrl is Escape and then that key, as a terminal sends it (Ctrl
+// and Alt together are AltGr, which types characters such as @ on many
+// keyboards). Everything else gives nothing: the other arrows and function
+// keys, and characters above ASCII (the letters of the keyboard's own
+// language, which no line can hold).
 void AppendKeyBytes(const KEY_EVENT_RECORD& key, std::string& bytes);

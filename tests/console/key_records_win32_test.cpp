@@ -69,7 +69,12 @@ TEST(ConsoleKeyRecords, GiveTheKeysOfLineInput) {
       {"released keys give nothing", {Release(kVkA, L'a'), Release(VK_RETURN, L'\r')}, {}},
       {"a held key comes as often as its repeat count", {Press(kVkA, L'x', 0, 3)}, {'x', 'x', 'x'}},
       {"Cyrillic letters cannot be typed", {Press(kVkA, L'Ж'), Press(kVkA, L'ф')}, {}},
-      {"Alt with a letter gives nothing", {Press(kVkA, L'a', LEFT_ALT_PRESSED)}, {}},
+      // A console fed by a terminal makes Escape typed quickly before a
+      // letter into Alt and the letter: both keys must come through.
+      {"Alt with a letter is Escape, then the letter",
+       {Press(kVkA, L'a', LEFT_ALT_PRESSED), Press('P', L'p', RIGHT_ALT_PRESSED)},
+       {kKeyEscape, 0, 'a', kKeyEscape, 0, 'p'}},
+      {"Alt alone gives nothing", {Press(VK_MENU, 0, LEFT_ALT_PRESSED)}, {}},
       {"AltGr types its character",
        {Press('Q', L'@', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED)},
        {'@'}},

@@ -164,6 +164,50 @@ void ExpectSameNames(const std::set<std::string>& help, const std::set<std::stri
       << what << " in the manual page but not listed by --help:" << Listed(onlyPage);
 }
 
+// The option words of one form of the command line, in their order, as
+// "ncsplit --check [--json] ... FILE LIMIT" gives "--check --json ...".
+std::string OptionWordsInOrder(const std::string& form) {
+  static const std::regex option(R"((^|[\s\[])(--?[A-Za-z][A-Za-z0-9-]*))");
+  std::string words;
+  for (auto match = std::sregex_iterator(form.begin(), form.end(), option);
+       match != std::sregex_iterator(); ++match) {
+    words += (words.empty() ? "" : " ") + (*match)[2].str();
+  }
+  return words;
+}
+
+// The forms of the help's "Usage:" lines, a line indented further than
+// "ncsplit" going on with the form above it.
+std::vector<std::string> HelpUsageForms(const std::vector<std::string>& help) {
+  std::vector<std::string> forms;
+  for (const std::string& line : help) {
+    const bool usage = line.rfind("Usage:", 0) == 0;
+    if (!usage && (forms.empty() || line.rfind(" ", 0) != 0)) break;
+    const std::string text = usage ? line.substr(6) : line;
+    const std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string::npos) break;
+    if (text.compare(start, 8, "ncsplit ") == 0) {
+      forms.push_back(text.substr(start));
+    } else {
+      forms.back() += " " + text.substr(start);
+    }
+  }
+  return forms;
+}
+
+// The forms of the SYNOPSIS, one from each .br to the next.
+std::vector<std::string> SynopsisForms(const std::vector<std::string>& synopsis) {
+  std::vector<std::string> forms(1);
+  for (const std::string& line : synopsis) {
+    if (line == ".br") {
+      forms.emplace_back();
+    } else {
+      forms.back() += (forms.back().empty() ? "" : " ") + ShownText(line);
+    }
+  }
+  return forms;
+}
+
 TEST(ManualPage, RendersWithoutAWarning) {
   const CommandResult groff =
       RunCommand(std::string("groff -man -Tutf8 -ww -z ") + Quoted(NCSPLIT_MANUAL_PAGE));
@@ -206,6 +250,24 @@ TEST(ManualPage, ExitStatusesAreThoseOfTheHelp) {
   ASSERT_EQ(helpStatuses.count("130"), 1u) << Listed(helpStatuses);
   ASSERT_EQ(pageStatuses.count("0"), 1u) << Listed(pageStatuses);
   ExpectSameNames(helpStatuses, pageStatuses, "exit statuses");
+}
+
+// Every form of the help's usage is a form of the SYNOPSIS with the same
+// options in the same places, and the SYNOPSIS has --help and --version
+// besides.
+TEST(ManualPage, SynopsisIsTheUsageOfTheHelp) {
+  std::vector<std::string> helpForms;
+  for (const std::string& form : HelpUsageForms(Lines(HelpText()))) {
+    helpForms.push_back(OptionWordsInOrder(form));
+  }
+  helpForms.push_back("--help");
+  helpForms.push_back("--version");
+  std::vector<std::string> pageForms;
+  for (const std::string& form : SynopsisForms(Section(PageLines(), "SYNOPSIS"))) {
+    pageForms.push_back(OptionWordsInOrder(form));
+  }
+  ASSERT_GE(helpForms.size(), 3u);
+  EXPECT_EQ(pageForms, helpForms) << "the options of each form of the command line, in order";
 }
 
 }  // namespace
