@@ -11,6 +11,9 @@ option(NCSPLIT_DEBIAN_PACKAGE "Lay out the installed files for a Debian package 
 
 install(TARGETS ncsplit RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# The README shows this picture of a check by its relative path.
+install(FILES "${PROJECT_SOURCE_DIR}/docs/check-example.svg"
+  DESTINATION "${CMAKE_INSTALL_DOCDIR}/docs")
 install(FILES "${PROJECT_SOURCE_DIR}/examples/pocket.nc"
   DESTINATION "${CMAKE_INSTALL_DOCDIR}/examples")
 

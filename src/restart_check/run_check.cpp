@@ -35,8 +35,7 @@ struct ErrorText {
 };
 
 constexpr std::array kErrorTexts = {
-    ErrorText{error::kIllegalFunctionCall,
-              "a line the split cannot take (a lone N, or a \"%\" at its end)"},
+    ErrorText{error::kIllegalFunctionCall, "a line the split cannot take"},
     ErrorText{error::kOverflow, "the limit is out of range"},
     ErrorText{error::kFileNotFound, "the input file does not exist"},
     ErrorText{error::kFileAlreadyOpen, "a part would be the input file itself"},

@@ -16,6 +16,7 @@ set(expected
   "${BINDIR}/ncsplit"
   "${DOCDIR}/LICENSE"
   "${DOCDIR}/README.md"
+  "${DOCDIR}/docs/check-example.svg"
   "${DOCDIR}/examples/pocket.nc"
   "${MANDIR}/man1/ncsplit.1")
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${root}" "${SCRATCH}/*")
