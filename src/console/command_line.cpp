@@ -160,7 +160,7 @@ std::string HelpText() {
          "When standard output is not a terminal, the final screen is printed as 25\n"
          "lines of UTF-8 text when the program ends.\n"
          "\n"
-         "  --check    write no file: plan the split of FILE at LIMIT as it would run,\n"
+         "  --check    write no part: plan the split of FILE at LIMIT as it would run,\n"
          "             and report each cut where the restart of the next part runs\n"
          "             under another state than the program (exit status 4 if any\n"
          "             is an error)\n"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,6 +14,7 @@
 #include "split/fail_places.h"
 #include "split/next_part.h"
 #include "split/renumber.h"
+#include "split/tracking.h"
 #include "textfile/file_table.h"
 
 namespace {
@@ -70,30 +70,6 @@ ModalState RestartStateOf(const ModalState& startState, const SplitState& state)
   return restart;
 }
 
-// An axis text of the header, at most nine bytes, kept without allocating
-// as it changes on almost every line.
-struct HeaderAxisText {
-  char bytes[9] = {};
-  std::size_t size = 0;
-  std::string_view View() const { return std::string_view(bytes, size); }
-};
-
-// The text the tracking takes for an axis from a line: the value bytes
-// (+ , - . / and digits, at most nine) right after the letter's first
-// occurrence; left as it was when none follows it.
-void TakeAxisText(std::string_view line, char letter, HeaderAxisText& text) {
-  const std::size_t at = line.find(letter);
-  if (at == std::string_view::npos) return;
-  std::size_t end = at + 1;
-  while (end < line.size() && end - at - 1 < sizeof text.bytes && line[end] >= '+' &&
-         line[end] <= '9') {
-    ++end;
-  }
-  if (end == at + 1) return;
-  text.size = end - at - 1;
-  std::memcpy(text.bytes, line.data() + at + 1, text.size);
-}
-
 }  // namespace
 
 bool SafeCutPolicy::StartNextPartNow(const SplitState& state) {
@@ -109,7 +85,8 @@ void SafeCutPolicy::Plan(const SplitState& state) {
   const PartCapacities capacities = CapacitiesFor(state.maxBlock);
   const ModalState restart = RestartStateOf(settings_.startState, state);
   ModalState program = settings_.startState;
-  HeaderAxisText x, y, z;
+  // The header's axis texts as the split's own tracking takes them.
+  SplitState tracked;
   const NextPartStart noNextPart;
   gcode::Block block;
 
@@ -130,17 +107,18 @@ void SafeCutPolicy::Plan(const SplitState& state) {
     }
     // A plane other than the restart's is refused whatever follows.
     if (program.plane.code != restart.plane.code) return false;
-    const std::uint64_t textsAreNumbers = (gcode::IsNumberText(x.View()) ? 1 : 0) |
-                                          (gcode::IsNumberText(y.View()) ? 2 : 0) |
-                                          (gcode::IsNumberText(z.View()) ? 4 : 0);
+    const std::array<AxisText, kAxisCount>& texts = tracked.axisText;
+    const std::uint64_t textsAreNumbers = (gcode::IsNumberText(texts[0]) ? 1 : 0) |
+                                          (gcode::IsNumberText(texts[1]) ? 2 : 0) |
+                                          (gcode::IsNumberText(texts[2]) ? 4 : 0);
     const std::array<std::uint64_t, 12> key = {
         program.distance.line,     program.units.line,    program.cycle.line,
         program.compensation.line, program.tool.line,     program.corrector.line,
         program.spindle.line,      program.speed.line,    program.feedMode.line,
         program.workOffset.line,   program.extraAxisLine, textsAreNumbers};
     if (asked && key == lastKey) return lastAnswer;
-    const HeaderTexts header{std::string(x.View()), std::string(y.View()), std::string(z.View()),
-                             ""};
+    const HeaderTexts header{std::string(texts[0].View()), std::string(texts[1].View()),
+                             std::string(texts[2].View()), ""};
     const std::vector<Finding> findings =
         CheckCut(CutContext{program, restart, noNextPart, header, settings_.clearance});
     lastAnswer = std::none_of(findings.begin(), findings.end(), [](const Finding& finding) {
@@ -157,13 +135,11 @@ void SafeCutPolicy::Plan(const SplitState& state) {
     const LineViewOrEnd next = files.ReadTextLineViewUnlessAtEnd(
         kInputFile, fail_place::kSafeCutEndTest, fail_place::kSafeCutRead);
     if (next.AtEnd()) break;
-    const std::string_view line = next.Line().Bytes();
     ++number;
     gcode::ReadBlockReadingPast(next.Line(), block);
     gcode::ApplyBlock(program, block, number);
-    TakeAxisText(line, 'X', x);
-    TakeAxisText(line, 'Y', y);
-    TakeAxisText(line, 'Z', z);
+    tracked.currentLine = next.Line().Bytes();
+    ScanAxisWords(tracked);
     if (isSafe()) lastSafe = number;
     // Where the limit would cut the part, the cut goes back to its latest
     // safe line; the lines after that one hold no safe line, so a part that
