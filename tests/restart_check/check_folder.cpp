@@ -11,12 +11,6 @@ std::vector<std::pair<std::string, std::string>> CheckFolder::Files() const {
   return files;
 }
 
-std::string ProgramOf(const std::vector<std::string>& lines) {
-  std::string program;
-  for (const std::string& line : lines) program += line + "\r\n";
-  return program;
-}
-
 CheckReport CheckOf(const std::string& name, const std::string& limit,
                     const WalkSettings& settings) {
   return MakeCheckReport(name, limit, settings, RealFileSystem());

@@ -9,6 +9,7 @@
 #include "restart_check/check_report.h"
 #include "restart_check/restart_walk.h"
 #include "support/scratch_folder.h"
+#include "support/text_lines.h"
 
 class CheckFolder {
  public:
@@ -24,9 +25,6 @@ class CheckFolder {
   ScratchFolder folder_;
   CurrentFolder current_;
 };
-
-// The program of `lines`, each ended by CR LF.
-std::string ProgramOf(const std::vector<std::string>& lines);
 
 // The check of `name` at `limit` in the current folder, with the real files.
 CheckReport CheckOf(const std::string& name, const std::string& limit,

@@ -34,7 +34,7 @@ std::string ProgramOfLines(int count) {
                     std::to_string(line % 7) + "Z-1.F200");
   }
   lines.resize(count);
-  return ProgramOf(lines);
+  return CrLfLines(lines);
 }
 
 TEST(SplitPlanTest, PartsAreThoseTheRunWrites) {

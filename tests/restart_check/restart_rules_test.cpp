@@ -72,7 +72,7 @@ TEST(RestartRulesTest, EachRuleFindsItsStateAtTheCutWhereItIsInForce) {
   for (const RuleCase& row : cases) {
     CheckFolder folder;
     const std::vector<std::string> lines = ProgramFor(row);
-    folder.WriteFile("PROG.NC", ProgramOf(lines));
+    folder.WriteFile("PROG.NC", CrLfLines(lines));
     const CheckReport report = CheckOf("PROG.NC", kLimit);
     std::string program;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -102,7 +102,7 @@ TEST(RestartRulesTest, LevelsFollowTheTable) {
   };
   for (const auto& [row, level] : cases) {
     CheckFolder folder;
-    folder.WriteFile("PROG.NC", ProgramOf(ProgramFor(row)));
+    folder.WriteFile("PROG.NC", CrLfLines(ProgramFor(row)));
     const CheckReport report = CheckOf("PROG.NC", kLimit);
     ASSERT_EQ(report.cuts.size(), 3u) << row.codes;
     ASSERT_EQ(report.cuts[1].findings.size(), 1u) << row.codes;
@@ -112,7 +112,7 @@ TEST(RestartRulesTest, LevelsFollowTheTable) {
 
 TEST(RestartRulesTest, FindingSaysWhatTheProgramHasAndTheRestartGives) {
   CheckFolder folder;
-  folder.WriteFile("PROG.NC", ProgramOf(ProgramFor(Rule("incremental", {"G91"}, {}, {"G90"}))));
+  folder.WriteFile("PROG.NC", CrLfLines(ProgramFor(Rule("incremental", {"G91"}, {}, {"G90"}))));
   const CheckReport report = CheckOf("PROG.NC", kLimit);
   ASSERT_EQ(report.cuts[1].findings.size(), 1u);
   EXPECT_EQ(report.cuts[1].findings[0].programHas, "G91");
@@ -127,7 +127,7 @@ TEST(RestartRulesTest, StartStateWordsChangeWhatTheRestartGives) {
   CheckFolder folder;
   std::vector<std::string> lines = {"%100", "G91", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
   lines.resize(kProgramLines, "G00X5.Y5.");
-  folder.WriteFile("PROG.NC", ProgramOf(lines));
+  folder.WriteFile("PROG.NC", CrLfLines(lines));
   WalkSettings settings;
   settings.startState.distance = {91, gcode::kStartStateLine};
   const CheckReport report = CheckOf("PROG.NC", kLimit, settings);
@@ -143,7 +143,7 @@ TEST(RestartRulesTest, HeaderTextsAreThoseTheHeaderCarries) {
   std::vector<std::string> lines = {"%100", "G90", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
   lines.resize(kProgramLines, "G00X5.Y5.");
   lines[16] = "G01X12.5Y-3.Z-25.F100";
-  folder.WriteFile("PROG.NC", ProgramOf(lines));
+  folder.WriteFile("PROG.NC", CrLfLines(lines));
   const CheckReport report = CheckOf("PROG.NC", kLimit);
   ASSERT_FALSE(report.cuts.empty());
   EXPECT_EQ(report.cuts[0].header.x, "12.5");

@@ -31,18 +31,18 @@ TEST(RunFindingsTest, EachNamesTheFirstLineAndTheCount) {
     std::uint64_t firstLine;
     std::string inMessage;
   } cases[] = {
-      {"tool change missing on line 4", ProgramOf(with(UsualProgram(40), 4, "G00X1.")),
+      {"tool change missing on line 4", CrLfLines(with(UsualProgram(40), 4, "G00X1.")),
        "lead-lines", 4, ""},
-      {"spindle start missing on line 5", ProgramOf(with(UsualProgram(40), 5, "M08")), "lead-lines",
+      {"spindle start missing on line 5", CrLfLines(with(UsualProgram(40), 5, "M08")), "lead-lines",
        5, ""},
       {"a comment with an N",
-       ProgramOf(with(with(UsualProgram(40), 8, "(FINISHING PASS)"), 30, "(NEXT)")),
+       CrLfLines(with(with(UsualProgram(40), 8, "(FINISHING PASS)"), 30, "(NEXT)")),
        "first-character", 8, "2 lines"},
       {"a line of 300 bytes",
-       ProgramOf(with(UsualProgram(40), 9, "G00X5.Y5.(" + std::string(289, 'A') + ")")),
+       CrLfLines(with(UsualProgram(40), 9, "G00X5.Y5.(" + std::string(289, 'A') + ")")),
        "long-lines", 9, "1 line"},
       {"LF line ends", lfOnly, "long-lines lf-line-ends first-character", 1, ""},
-      {"a call", ProgramOf(with(UsualProgram(40), 20, "N200G77N10N20")), "block-references", 20,
+      {"a call", CrLfLines(with(UsualProgram(40), 20, "N200G77N10N20")), "block-references", 20,
        "1 call"},
   };
   for (const auto& row : cases) {
@@ -61,13 +61,13 @@ TEST(RunFindingsTest, ALineOfExactly255BytesIsNotCut) {
   std::vector<std::string> program = UsualProgram(40);
   program[8] = "G00X5.Y5.(" + std::string(244, 'A') + ")";
   ASSERT_EQ(program[8].size(), 255u);
-  folder.WriteFile("PROG.NC", ProgramOf(program));
+  folder.WriteFile("PROG.NC", CrLfLines(program));
   EXPECT_EQ(CodesOf(CheckOf("PROG.NC", "20").runFindings), "");
 }
 
 TEST(RunFindingsTest, StalePartsAreNamed) {
   CheckFolder folder;
-  folder.WriteFile("PROG.NC", ProgramOf(UsualProgram(24)));  // two parts
+  folder.WriteFile("PROG.NC", CrLfLines(UsualProgram(24)));  // two parts
   folder.WriteFile("NUM_____.2--", "kept\r\n");
   folder.WriteFile("NUM_____.3--", "left from another run\r\n");
   folder.WriteFile("NUM_____.12-", "left from another run\r\n");
@@ -82,7 +82,7 @@ TEST(RunFindingsTest, StalePartsAreNamed) {
 
 TEST(RunFindingsTest, MoreThan999PartsIsAnError) {
   CheckFolder folder;
-  folder.WriteFile("PROG.NC", ProgramOf(UsualProgram(1200)));
+  folder.WriteFile("PROG.NC", CrLfLines(UsualProgram(1200)));
   const CheckReport report = CheckOf("PROG.NC", "4");  // one line a part
   EXPECT_EQ(report.parts.size(), 999u);
   EXPECT_EQ(report.cuts.size(), 998u);
@@ -108,7 +108,7 @@ TEST(RunFindingsTest, CleanProgramHasNoFindings) {
   program.push_back("M05");
   program.push_back("M02");
   CheckFolder folder;
-  folder.WriteFile("PROG.NC", ProgramOf(program));
+  folder.WriteFile("PROG.NC", CrLfLines(program));
   // The first part holds the 9 lines of the set-up and one feature, every
   // later part one feature of 12 lines: the cuts fall after its retract.
   const CheckReport report = CheckOf("PROG.NC", "24");

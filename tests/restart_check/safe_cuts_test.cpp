@@ -118,7 +118,7 @@ TEST(SafeCutsTest, TheCutMovesBackToTheLastSafePlace) {
     SCOPED_TRACE(row.name);
     CheckFolder folder;
     const std::vector<std::string> program = ProgramWith(row.from14);
-    folder.WriteFile("PROG.NC", ProgramOf(program));
+    folder.WriteFile("PROG.NC", CrLfLines(program));
 
     const CheckReport atTheLimit = CheckOf("PROG.NC", kLimit);
     ASSERT_EQ(atTheLimit.cuts.size(), 1u);
@@ -146,7 +146,7 @@ TEST(SafeCutsTest, APartWithoutASafePlaceIsCutAtTheLimit) {
                                       "T1M06", "S1000M03",     "G01Z-1.F100"};
   for (int i = 0; i < 14; ++i) program.push_back("G01X" + std::to_string(i) + ".F200");
   CheckFolder folder;
-  folder.WriteFile("PROG.NC", ProgramOf(program));
+  folder.WriteFile("PROG.NC", CrLfLines(program));
   const CheckReport safe = MakeCheckReport("PROG.NC", kLimit, {}, RealFileSystem(), true);
   ASSERT_EQ(safe.cuts.size(), 1u);
   EXPECT_EQ(safe.cuts[0].afterLine, kLimitCutLine);
@@ -169,7 +169,7 @@ TEST(SafeCutsTest, TheRestartIsJudgedByTheHeaderAsWritten) {
       ProgramWith({"G00X7.Y7.", "G00X8.Y8.", "G00X9.Y9.", "G00X1.Y1.", "G00X2.Y2.", "M05"});
   program[4] = "M03 (SPINDLE ON)";
   CheckFolder folder;
-  folder.WriteFile("PROG.NC", ProgramOf(program));
+  folder.WriteFile("PROG.NC", CrLfLines(program));
   const CheckReport safe = MakeCheckReport("PROG.NC", kLimit, {}, RealFileSystem(), true);
   // Only before line 5 is the spindle stopped in the program as after a
   // header; after it no place is safe, and those cuts stay at the limit.
@@ -184,7 +184,7 @@ TEST(SafeCutsTest, TheRestartIsJudgedByTheHeaderAsWritten) {
 TEST(SafeCutsTest, TheClearanceDecidesWhereTheToolIsClear) {
   // Rapids at Z5 are below a clearance of 10: no place is safe then.
   CheckFolder folder;
-  folder.WriteFile("PROG.NC", ProgramOf(ProgramWith({"G91", "G00X1.Y1.", "G00X1.Y1.", "G00X1.Y1.",
+  folder.WriteFile("PROG.NC", CrLfLines(ProgramWith({"G91", "G00X1.Y1.", "G00X1.Y1.", "G00X1.Y1.",
                                                      "G90", "G00X1.Y1.", "M05"})));
   WalkSettings settings;
   settings.clearance = 10;

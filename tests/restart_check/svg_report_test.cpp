@@ -54,7 +54,7 @@ TEST(SvgReportTest, OneMarkerPerCutInTheColourOfItsWorstFinding) {
   lines[26] = "G90";
   lines[31] = "M08";
   CheckFolder folder;
-  folder.WriteFile("PROG.NC", ProgramOf(lines));
+  folder.WriteFile("PROG.NC", CrLfLines(lines));
   WalkSettings settings;
   settings.keepPath = true;
   const CheckReport report = CheckOf("PROG.NC", "20", settings);
