@@ -1,13 +1,13 @@
 #include "restart_check/check_report.h"
 
-void CountFindings(CheckReport& report) {
-  report.errors = 0;
-  report.warnings = 0;
-  const auto count = [&report](const std::vector<Finding>& findings) {
-    for (const Finding& finding : findings) {
-      ++(finding.level == FindingLevel::kError ? report.errors : report.warnings);
-    }
+#include <algorithm>
+
+int CountFindings(const CheckReport& report, FindingLevel level) {
+  const auto count = [level](const std::vector<Finding>& findings) {
+    return static_cast<int>(std::count_if(findings.begin(), findings.end(),
+                                          [level](const Finding& f) { return f.level == level; }));
   };
-  for (const CutReport& cut : report.cuts) count(cut.findings);
-  count(report.runFindings);
+  int total = count(report.runFindings);
+  for (const CutReport& cut : report.cuts) total += count(cut.findings);
+  return total;
 }

@@ -52,8 +52,6 @@ struct CheckReport {
   std::vector<PlannedPart> parts;
   std::vector<CutReport> cuts;
   std::vector<Finding> runFindings;
-  int errors = 0;
-  int warnings = 0;
   // The moves of the program, kept only when a picture is asked for, and
   // then at most kMaxPathMoves of them (pathShortened after that).
   std::vector<PathMove> path;
@@ -62,5 +60,5 @@ struct CheckReport {
 
 inline constexpr std::size_t kMaxPathMoves = 500000;
 
-// Sets errors and warnings from the findings of the cuts and of the run.
-void CountFindings(CheckReport& report);
+// How many findings of `level` the cuts and the run have together.
+int CountFindings(const CheckReport& report, FindingLevel level);

@@ -85,7 +85,7 @@ std::string JsonReport(const CheckReport& report) {
         "}, \"findings\": " + FindingsArray(cut.findings) + "}";
   }
   out += "],\n \"run_findings\": " + FindingsArray(report.runFindings) +
-         ",\n \"errors\": " + std::to_string(report.errors) +
-         ", \"warnings\": " + std::to_string(report.warnings) + "}\n";
+         ",\n \"errors\": " + std::to_string(CountFindings(report, FindingLevel::kError)) +
+         ", \"warnings\": " + std::to_string(CountFindings(report, FindingLevel::kWarning)) + "}\n";
   return out;
 }

@@ -131,7 +131,6 @@ CheckReport MakeCheckReport(const std::string& fileName, const std::string& limi
   planner.join();
   report.parts = std::move(plan.parts);
   if (policy) AddPartsCutAtTheLimit(policy->PartsCutAtTheLimit(), report);
-  CountFindings(report);
   return report;
 }
 
@@ -162,6 +161,7 @@ CheckOutcome RunCheck(const CheckOptions& options, FileSystem& fileSystem) {
     return outcome;
   }
   outcome.output = options.json ? JsonReport(report) : TextReport(report, options.colour);
-  outcome.exitStatus = report.errors > 0 ? kCheckFoundErrorsExitStatus : 0;
+  outcome.exitStatus =
+      CountFindings(report, FindingLevel::kError) > 0 ? kCheckFoundErrorsExitStatus : 0;
   return outcome;
 }

@@ -111,6 +111,7 @@ std::string TextReport(const CheckReport& report, bool colour) {
     for (const Finding& finding : report.runFindings) writer.FindingLine(finding);
   }
 
-  out += "\n" + Plural(report.errors, "error") + ", " + Plural(report.warnings, "warning") + "\n";
+  out += "\n" + Plural(CountFindings(report, FindingLevel::kError), "error") + ", " +
+         Plural(CountFindings(report, FindingLevel::kWarning), "warning") + "\n";
   return out;
 }

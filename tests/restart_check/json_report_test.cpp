@@ -24,8 +24,6 @@ CheckReport SmallReport() {
   report.cuts = {cut};
   report.runFindings.push_back(
       {FindingLevel::kWarning, "stale-parts", kNoLine, "1 part file: NUM_____.3--", "", ""});
-  report.errors = 1;
-  report.warnings = 1;
   return report;
 }
 

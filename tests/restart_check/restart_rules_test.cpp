@@ -117,8 +117,8 @@ TEST(RestartRulesTest, FindingSaysWhatTheProgramHasAndTheRestartGives) {
   ASSERT_EQ(report.cuts[1].findings.size(), 1u);
   EXPECT_EQ(report.cuts[1].findings[0].programHas, "G91");
   EXPECT_EQ(report.cuts[1].findings[0].restartGives, "G90");
-  EXPECT_EQ(report.errors, 1);
-  EXPECT_EQ(report.warnings, 0);
+  EXPECT_EQ(CountFindings(report, FindingLevel::kError), 1);
+  EXPECT_EQ(CountFindings(report, FindingLevel::kWarning), 0);
 }
 
 TEST(RestartRulesTest, StartStateWordsChangeWhatTheRestartGives) {

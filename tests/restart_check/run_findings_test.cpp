@@ -118,7 +118,9 @@ TEST(RunFindingsTest, CleanProgramHasNoFindings) {
     EXPECT_EQ(program[cut.afterLine - 1], "G00Z5.") << "cut after line " << cut.afterLine;
   }
   EXPECT_EQ(CodesOf(report.runFindings), "");
-  EXPECT_EQ(report.errors + report.warnings, 0);
+  EXPECT_EQ(
+      CountFindings(report, FindingLevel::kError) + CountFindings(report, FindingLevel::kWarning),
+      0);
 }
 
 }  // namespace

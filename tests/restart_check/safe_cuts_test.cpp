@@ -129,7 +129,8 @@ TEST(SafeCutsTest, TheCutMovesBackToTheLastSafePlace) {
     const CheckReport safe = MakeCheckReport("PROG.NC", kLimit, {}, RealFileSystem(), true);
     ASSERT_EQ(safe.cuts.size(), 1u);
     EXPECT_EQ(safe.cuts[0].afterLine, kSafeLine);
-    EXPECT_EQ(safe.errors, 0) << CodesOf(safe.cuts[0].findings) << " " << CodesOf(safe.runFindings);
+    EXPECT_EQ(CountFindings(safe, FindingLevel::kError), 0)
+        << CodesOf(safe.cuts[0].findings) << " " << CodesOf(safe.runFindings);
 
     const std::vector<std::string> parts = SplitWithSafeCuts(folder, "PROG.NC");
     ASSERT_EQ(parts.size(), 2u);

@@ -21,8 +21,6 @@ CheckReport ReportWithFindings() {
       {FindingLevel::kError, "incremental", 12, "distance mode G91 is in force", "G91", "G90"},
       {FindingLevel::kWarning, "coolant", 3, "coolant is on at the cut", "M08", "M09"}};
   report.cuts = {cut};
-  report.errors = 1;
-  report.warnings = 1;
   return report;
 }
 
