@@ -12,7 +12,9 @@
 #include "restart_check/plan_progress.h"
 #include "restart_check/restart_rules.h"
 #include "split/next_part.h"
+#include "split/renumber.h"
 #include "split/split_state.h"
+#include "split/tracking.h"
 #include "textfile/file_system.h"
 #include "textfile/file_table.h"
 
@@ -20,7 +22,7 @@ namespace {
 
 using gcode::ModalState;
 
-// The lines of the run copied with their first byte cut off start here.
+// The lines of the run that are renumbered start here.
 constexpr std::uint64_t kFirstRenumberedLine = 3;
 constexpr std::uint64_t kToolChangeLine = 4;
 constexpr std::uint64_t kSpindleStartLine = 5;
@@ -48,21 +50,14 @@ std::string TextBetween(std::string_view line, std::string_view start, char stop
   return std::string(line.substr(0, line.find(stop)));
 }
 
-// A value byte, as the header's axis texts are made of: + , - . / and digits.
-bool IsValueByte(char c) { return c >= '+' && c <= '9'; }
-
-// The tracking takes an axis text from the first capital letter of a line
-// when a value byte follows it; that line then decides the header's text.
+// The tracking takes an axis text from the line whose first X, Y or Z
+// outside comments a value byte follows; that line then decides the header's
+// text.
 void NoteAxisTextLines(std::string_view line, std::uint64_t number, HeaderTextLines& lines) {
-  const struct {
-    char letter;
-    std::uint64_t HeaderTextLines::*field;
-  } axes[] = {{'X', &HeaderTextLines::x}, {'Y', &HeaderTextLines::y}, {'Z', &HeaderTextLines::z}};
-  for (const auto& axis : axes) {
-    const std::size_t at = line.find(axis.letter);
-    if (at != std::string_view::npos && at + 1 < line.size() && IsValueByte(line[at + 1])) {
-      lines.*axis.field = number;
-    }
+  std::uint64_t HeaderTextLines::*const fields[kAxisCount] = {
+      &HeaderTextLines::x, &HeaderTextLines::y, &HeaderTextLines::z};
+  for (std::size_t axis = 0; axis < kAxisCount; ++axis) {
+    if (SetsAxisText(line, axis)) lines.*fields[axis] = number;
   }
 }
 
@@ -132,10 +127,7 @@ class ProgramWalk {
     const double fromY = settings_.keepPath ? program_.position.y.Value() : 0;
     const gcode::BlockEffect effect = gcode::ApplyBlock(program_, block_, number_);
     if (settings_.keepPath && effect.moves) KeepMove(effect, fromX, fromY);
-    // A line of words alone holds an N only in an N word, and no LF.
-    if (number_ >= kFirstRenumberedLine && line.size() > 1 && line.front() != 'N' &&
-        (block_.wordsOnly ? block_.Has('N')
-                          : std::memchr(line.data() + 1, 'N', line.size() - 1) != nullptr)) {
+    if (number_ >= kFirstRenumberedLine && KeepsDigitsOfOwnNumberWord(line)) {
       firstCharacter_.Note(number_);
     }
     if (!block_.wordsOnly && std::memchr(line.data(), '\n', line.size()) != nullptr) {
@@ -242,9 +234,10 @@ class ProgramWalk {
     if (firstCharacter_.count > 0) {
       run.push_back(
           RunFinding(FindingLevel::kError, "first-character", firstCharacter_.first,
-                     CountText(firstCharacter_.count, "line holds an N but does not begin with one",
-                               "lines hold an N but do not begin with one") +
-                         ": the renumbering cuts off the first character"));
+                     CountText(firstCharacter_.count, "line begins with an N word",
+                               "lines begin with N words") +
+                         " of more than seven digits: the renumbering drops the first seven and the"
+                         " rest runs into the fresh number"));
     }
   }
 

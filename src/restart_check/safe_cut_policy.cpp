@@ -13,7 +13,7 @@
 #include "restart_check/restart_rules.h"
 #include "split/fail_places.h"
 #include "split/next_part.h"
-#include "split/renumber.h"
+#include "split/part_header.h"
 #include "split/tracking.h"
 #include "textfile/file_table.h"
 
@@ -42,25 +42,13 @@ PartCapacities CapacitiesFor(Number maxBlock) {
 // so the policy no longer cuts there and leaves the cuts to the limit.
 constexpr double kExactCountLimit = 16777216;
 
-// A lead line as the header replays it: what the renumbering leaves of it
-// (a line that holds an N loses its first byte), after the header's N word.
-std::string SetUpBlockOf(const SplitState& state, std::size_t leadLine,
-                         std::string_view numberWord) {
-  SplitState renumbered = state;
-  renumbered.currentLine = renumbered.leadLines[leadLine];
-  renumbered.linesCopied = 0;  // only blockRest is wanted, not an N word
-  NumberWords words;
-  RenumberBlock(renumbered, words);
-  return std::string(numberWord) + std::string(renumbered.blockRest);
-}
-
 // The state a header gives, over the start state: its blocks without the
 // program number and the moves to the last X, Y and Z, which change no mode.
 ModalState RestartStateOf(const ModalState& startState, const SplitState& state) {
   ModalState restart = startState;
   gcode::Block block;
-  const std::string toolBlock = SetUpBlockOf(state, 3, "N2");
-  const std::string spindleBlock = SetUpBlockOf(state, 4, "N3");
+  const Text toolBlock = HeaderSetUpLine(state, SetUpLine::kToolChange);
+  const Text spindleBlock = HeaderSetUpLine(state, SetUpLine::kSpindleStart);
   const std::string_view lines[] = {"N1D1",        toolBlock,   spindleBlock,
                                     "N4G00X0.Y0.", "N6G01F200", "N7F100"};
   for (const std::string_view line : lines) {
@@ -136,15 +124,11 @@ void SafeCutPolicy::Plan(const SplitState& state) {
         kInputFile, fail_place::kSafeCutEndTest, fail_place::kSafeCutRead);
     if (next.AtEnd()) break;
     ++number;
-    gcode::ReadBlockReadingPast(next.Line(), block);
-    gcode::ApplyBlock(program, block, number);
-    tracked.currentLine = next.Line().Bytes();
-    ScanAxisWords(tracked);
-    if (isSafe()) lastSafe = number;
-    // Where the limit would cut the part, the cut goes back to its latest
-    // safe line; the lines after that one hold no safe line, so a part that
-    // starts among them and overflows is cut at the limit.
-    while (number - partStart + 1 >= capacity && cutLines_.size() < kLastPartNumber) {
+    // A part is cut once a line comes that it cannot hold: the input that
+    // ends with a full part ends with it, uncut. The cut goes back to the
+    // part's latest safe line; the lines after that one hold no safe line,
+    // so a part that starts among them and overflows is cut at the limit.
+    while (number - partStart + 1 > capacity && cutLines_.size() < kLastPartNumber) {
       const std::uint64_t limitLine = partStart + capacity - 1;
       const bool safePoint = lastSafe >= partStart && lastSafe <= limitLine;
       const std::uint64_t cut = safePoint ? lastSafe : limitLine;
@@ -154,6 +138,11 @@ void SafeCutPolicy::Plan(const SplitState& state) {
       capacity = capacities.later;
       if (lastSafe <= cut) lastSafe = 0;
     }
+    gcode::ReadBlockReadingPast(next.Line(), block);
+    gcode::ApplyBlock(program, block, number);
+    tracked.currentLine = next.Line().Bytes();
+    ScanAxisWords(tracked);
+    if (isSafe()) lastSafe = number;
   }
   files.CloseFile(kInputFile, fail_place::kSafeCutInputOpen);
 }

@@ -11,11 +11,6 @@
 
 namespace {
 
-// Lead lines 4 and 5: the set-up blocks (tool, spindle) repeated in every
-// header.
-constexpr std::size_t kFirstSetUpLine = 3;
-constexpr std::size_t kSecondSetUpLine = 4;
-
 constexpr std::size_t kX = 0;
 constexpr std::size_t kY = 1;
 constexpr std::size_t kZ = 2;
@@ -33,16 +28,24 @@ std::string_view WithoutSign(const Text& numberText) {
   return std::string_view(numberText).substr(1);
 }
 
-// Runs the renumbering on a lead line and keeps what follows its N word.
-std::string_view SetUpBlock(SplitState& state, std::size_t leadLine) {
-  state.currentLine = state.leadLines[leadLine];
-  NumberWords words;
-  RenumberBlock(state, words);
-  state.outputLine.numberWord = {};  // it lay in `words`; only blockRest is used
-  return state.blockRest;
-}
-
 }  // namespace
+
+Text HeaderSetUpLine(const SplitState& state, SetUpLine line) {
+  const struct {
+    std::size_t leadLine;
+    std::string_view headerWord;
+    FailPlace join;
+  } lines[] = {
+      {3, "N2", fail_place::kHeaderLead4Join},  // input line 4: the tool change
+      {4, "N3", fail_place::kHeaderLead5Join},  // input line 5: the spindle start
+  };
+  const auto& setUp = lines[static_cast<std::size_t>(line)];
+  SplitState renumbered;
+  renumbered.currentLine = state.leadLines[setUp.leadLine];
+  NumberWords words;
+  RenumberBlock(renumbered, words);
+  return JoinText({renumbered.blockDelete, setUp.headerWord, renumbered.blockRest}, setUp.join);
+}
 
 void WritePartTrailer(SplitRun& run) {
   const Extended b = run.state.blockNumber;
@@ -65,11 +68,8 @@ void WritePartHeader(SplitRun& run) {
   WritePartLine(run, JoinText({"%", WithoutSign(program)}, fail_place::kHeaderProgramJoin),
                 fail_place::kHeaderProgramLine);
   WritePartLine(run, "N1D1", fail_place::kHeaderOffsetLine);
-  WritePartLine(run,
-                JoinText({"N2", SetUpBlock(state, kFirstSetUpLine)}, fail_place::kHeaderLead4Join),
-                fail_place::kHeaderLead4Line);
-  WritePartLine(run,
-                JoinText({"N3", SetUpBlock(state, kSecondSetUpLine)}, fail_place::kHeaderLead5Join),
+  WritePartLine(run, HeaderSetUpLine(state, SetUpLine::kToolChange), fail_place::kHeaderLead4Line);
+  WritePartLine(run, HeaderSetUpLine(state, SetUpLine::kSpindleStart),
                 fail_place::kHeaderLead5Line);
   WritePartLine(run, "N4G00X0.Y0.", fail_place::kHeaderOriginLine);
   WritePartLine(run,

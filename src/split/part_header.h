@@ -3,15 +3,25 @@
 // under kPartFile; a failed write raises the file layer's error.
 #pragma once
 
+#include "numtext/text.h"
 #include "split/split_run.h"
+#include "split/split_state.h"
 
 // Writes "N<b>G00Z50." and "N<b+1>M02", b being blockNumber. Changes nothing
 // in the state.
 void WritePartTrailer(SplitRun& run);
 
+// The set-up blocks every header replays: input lines 4 and 5.
+enum class SetUpLine { kToolChange, kSpindleStart };
+
+// The header's line for a set-up block, "N2" or "N3" in place of the lead
+// line's own N word: what the renumbering leaves of the line (its blanks,
+// N and up to seven digits go when it begins with them), behind its
+// block-delete slash, if any. Reads leadLines only.
+Text HeaderSetUpLine(const SplitState& state, SetUpLine line);
+
 // Advances programNumber by one and writes the nine header lines: START, the
-// "%" line, N1D1, input lines 4 and 5 with their N words stripped as N2 and
-// N3, the move to X0 Y0, the move over the last X and Y, the approach to 20
-// above the last Z, and the feed down to that Z. Leaves currentLine,
-// blockRest and outputLine overwritten.
+// "%" line, N1D1, the set-up lines N2 and N3 (HeaderSetUpLine), the move to
+// X0 Y0, the move over the last X and Y, the approach to 20 above the last
+// Z, and the feed down to that Z.
 void WritePartHeader(SplitRun& run);

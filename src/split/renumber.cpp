@@ -20,20 +20,40 @@ std::size_t CountDigits(std::string_view line, std::size_t from) {
   return LeadingRunLength(line.substr(std::min(from, line.size())), '0', '9', kMaxBlockDigits);
 }
 
-// A line holds an N to strip when any of its bytes is one; most lines begin
-// with their own N word.
-bool HoldsN(std::string_view line) {
-  return !line.empty() && (line.front() == 'N' || std::memchr(line.data(), 'N', line.size()));
+// The block-delete slash that begins a line stays at its start, in front of
+// the fresh number, so that the control still skips the block when told to.
+constexpr char kBlockDelete = '/';
+
+// Blanks before a line's own N word go with it.
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The line without its block-delete slash, and the slash ("/" or empty).
+struct SlashAndBlock {
+  std::string_view slash;
+  std::string_view block;
+};
+
+SlashAndBlock SplitBlockDelete(std::string_view line) {
+  if (!line.empty() && line.front() == kBlockDelete) return {line.substr(0, 1), line.substr(1)};
+  return {{}, line};
 }
 
-// What follows the stripped N word of `line`, or the whole line when it holds
-// no N. The first byte goes whatever it holds, not necessarily the N that was
-// found: the N test only decides whether the line has a word to strip. A line
-// of one byte (the letter N alone) has nothing after it to keep.
-std::string_view RestAfterNumberWord(std::string_view line) {
-  if (!HoldsN(line)) return line;
-  const std::size_t digits = CountDigits(line, 1);
-  return line.substr(std::min(1 + digits, line.size()));
+// What follows the block's own N word: the blanks before it, the N and up to
+// seven digits after it go. A block that does not begin with its own N word
+// (a tool change, a comment, a set-up line) is kept whole, whatever N it
+// holds further on. Most lines begin with their N word.
+// The index of the block's own N, or npos when it does not begin with one.
+std::size_t OwnNumberWordAt(std::string_view block) {
+  if (!block.empty() && block.front() == 'N') return 0;
+  std::size_t at = 0;
+  while (at < block.size() && IsBlank(block[at])) ++at;
+  return at < block.size() && block[at] == 'N' ? at : std::string_view::npos;
+}
+
+std::string_view RestAfterOwnNumberWord(std::string_view block) {
+  const std::size_t at = OwnNumberWordAt(block);
+  if (at == std::string_view::npos) return block;
+  return block.substr(at + 1 + CountDigits(block, at + 1));
 }
 
 // The whole numbers whose N word can be moved on by one: from 1 to 2^24,
@@ -114,13 +134,30 @@ std::string_view NumberWords::Converted(Number blockNumber) {
   return word_.View();
 }
 
+bool KeepsDigitsOfOwnNumberWord(std::string_view line) {
+  const std::string_view block = SplitBlockDelete(line).block;
+  const std::size_t at = OwnNumberWordAt(block);
+  if (at == std::string_view::npos) return false;
+  const std::size_t firstKept = at + 1 + kMaxBlockDigits;
+  return CountDigits(block, at + 1) == kMaxBlockDigits && CountDigits(block, firstKept) > 0;
+}
+
+std::string_view NumberWords::WithBlockDelete(Number blockNumber) {
+  slashedWord_ = std::string_view(&kBlockDelete, 1);
+  slashedWord_.Append(For(blockNumber));
+  return slashedWord_.View();
+}
+
 void RenumberBlock(SplitState& state, NumberWords& words) {
   const std::string_view line = state.currentLine;
-  const std::string_view rest = RestAfterNumberWord(line);
-  state.blockRest = rest;
+  const SlashAndBlock parts = SplitBlockDelete(line);
+  state.blockDelete = parts.slash;
+  state.blockRest = RestAfterOwnNumberWord(parts.block);
   if (state.linesCopied < 2) {
     state.outputLine = {std::string_view(), line};
     return;
   }
-  state.outputLine = {words.For(state.blockNumber), rest};
+  state.outputLine = {
+      parts.slash.empty() ? words.For(state.blockNumber) : words.WithBlockDelete(state.blockNumber),
+      state.blockRest};
 }

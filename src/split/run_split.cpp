@@ -70,6 +70,11 @@ bool CutPolicyAsks(SplitRun& run) {
 // a copy, and is written as soon as it is built. Left for later, the
 // tracking's lines stay where the file layer read them until a header needs
 // their values or the file layer says their room is due.
+//
+// A full part is closed and the next one opened only once there is a line to
+// copy into it: a part of a header alone would change the tool, start the
+// spindle and feed down after the program has ended. So the input that ends
+// with a full part ends with that part, as the last part, without a trailer.
 template <TrackingMode trackingMode>
 void CopyInput(SplitRun& run) {
   SplitState& state = run.state;
@@ -77,17 +82,21 @@ void CopyInput(SplitRun& run) {
   Tracking tracking(state);
   NumberWords numberWords;
   files.KeepLineViews(kInputFile, tracking, fail_place::kCopyInputOpen);
+  bool partDone = false;
   for (LineViewOrEnd next; !(next = ReadNextLine(files)).AtEnd();) {
     const LineView line = next.Line();
+    if (partDone) {
+      // The lines noted so far are the part's; the one just read is not yet.
+      tracking.CatchUp();
+      StartNextPart(run);
+      partDone = false;
+    }
     state.currentLine = line.Bytes();
     tracking.Note<trackingMode>(line);
     RenumberBlock(state, numberWords);
     WriteOutputLine(files, state.outputLine);
     AdvanceCounters(state);
-    if (PartIsFull(state) || CutPolicyAsks(run)) {
-      tracking.CatchUp();
-      StartNextPart(run);
-    }
+    partDone = PartIsFull(state) || CutPolicyAsks(run);
   }
 }
 

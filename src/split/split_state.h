@@ -32,8 +32,9 @@ inline constexpr std::size_t kMaxNumberWordBytes = 1 + 24;
 
 // The line written for an input line, in the two pieces that go to the part
 // one after the other, so that no piece is copied before it is written: the
-// N word made for the line (empty for a line written unchanged), then the
-// rest (blockRest, or all of currentLine). The word lies where RenumberBlock
+// N word made for the line (empty for a line written unchanged; behind the
+// line's block-delete slash, if any), then the rest (blockRest, or all of
+// currentLine). The word lies where RenumberBlock
 // made it (split/renumber.h).
 struct OutputLine {
   std::string_view numberWord;
@@ -69,6 +70,7 @@ struct SplitState {
   // as the file layer delivered it (valid until the input is read again) or
   // of a lead line.
   std::string_view currentLine;
-  std::string_view blockRest;  // what follows the stripped N word: a part of currentLine
-  OutputLine outputLine;       // the line written for currentLine
+  std::string_view blockDelete;  // the "/" that begins currentLine, or empty
+  std::string_view blockRest;    // what follows the stripped N word: a part of currentLine
+  OutputLine outputLine;         // the line written for currentLine
 };

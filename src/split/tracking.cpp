@@ -21,26 +21,51 @@ constexpr unsigned char kFirstValueByte = '+';
 constexpr unsigned char kLastValueByte = '9';
 
 // The index of the first `letter` in `line`, or npos.
-std::size_t FindFirst(std::string_view line, char letter) {
-  const void* found = std::memchr(line.data(), letter, line.size());
+std::size_t FindFirst(std::string_view line, char letter, std::size_t from = 0) {
+  if (from >= line.size()) return std::string_view::npos;
+  const void* found = std::memchr(line.data() + from, letter, line.size() - from);
   return found == nullptr ? std::string_view::npos
                           : static_cast<std::size_t>(static_cast<const char*>(found) - line.data());
 }
 
-// Whether `line` sets the program number: it holds a "%".
-bool SetsProgramNumber(std::string_view line) { return byte_masks::Holds(line, '%'); }
+// The index of the first `letter` in `line` outside its comments, or npos.
+// A comment runs from a "(" to the next ")", or to the end of the line when
+// none follows: what a comment says of a pass or a tool ("(PASS 3 Z-LEVEL
+// -2.5)", "(FEED 80%)") is no word of the program. Most lines hold no "(".
+std::size_t FindFirstOutsideComments(std::string_view line, char letter) {
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t found = FindFirst(line, letter, from);
+    if (found == std::string_view::npos) return found;
+    const std::size_t opening = FindFirst(line.substr(0, found), '(', from);
+    if (opening == std::string_view::npos) return found;
+    const std::size_t closing = FindFirst(line, ')', opening + 1);
+    if (closing == std::string_view::npos) return std::string_view::npos;
+    from = closing + 1;
+  }
+}
+
+// Whether `line` sets the program number: it holds a "%" outside its
+// comments. Most lines hold no "%" at all, which the masks tell fastest.
+bool SetsProgramNumber(std::string_view line) {
+  return byte_masks::Holds(line, '%') &&
+         FindFirstOutsideComments(line, '%') != std::string_view::npos;
+}
 
 // The same for a line view of the file layer, read past its end. Most lines
 // noted are searched for a "%", as it is rare; the others are left after a
 // few lines.
-bool LineViewSetsProgramNumber(LineView line) { return byte_masks::HoldsReadingPast(line, '%'); }
+bool LineViewSetsProgramNumber(LineView line) {
+  return byte_masks::HoldsReadingPast(line, '%') &&
+         FindFirstOutsideComments(line.Bytes(), '%') != std::string_view::npos;
+}
 
 // The program number set by a line that holds a "%": the value of the up to
 // seven digits right after its first "%".
 Number ProgramNumberOf(std::string_view line) {
   // A "%" at the very end of the line (a bare "%" line opens and closes many
   // ISO programs) has no digits after it, like a "%" before any other byte.
-  const std::string_view after = line.substr(FindFirst(line, '%') + 1);
+  const std::string_view after = line.substr(FindFirstOutsideComments(line, '%') + 1);
   const std::size_t digits = LeadingRunLength(after, '0', '9', kMaxProgramDigits);
   return StoreNumber(TextToNumber(after.substr(0, digits)).value, fail_place::kProgramNumberStore);
 }
@@ -56,7 +81,7 @@ std::string_view AxisValueAt(std::string_view line, std::size_t letterIndex) {
 // The index of the first letter of `axis` in `line` when a value follows
 // it there, so that the line sets the axis's text; npos otherwise.
 std::size_t SettingAxisLetter(std::string_view line, std::size_t axis) {
-  const std::size_t letterIndex = FindFirst(line, axisLetters[axis]);
+  const std::size_t letterIndex = FindFirstOutsideComments(line, axisLetters[axis]);
   if (letterIndex == std::string_view::npos || AxisValueAt(line, letterIndex).empty()) {
     return std::string_view::npos;
   }
@@ -65,6 +90,10 @@ std::size_t SettingAxisLetter(std::string_view line, std::size_t axis) {
 
 }  // namespace
 
+bool SetsAxisText(std::string_view line, std::size_t axis) {
+  return SettingAxisLetter(line, axis) != std::string_view::npos;
+}
+
 void ScanProgramNumber(SplitState& state) {
   if (SetsProgramNumber(state.currentLine))
     state.programNumber = ProgramNumberOf(state.currentLine);
@@ -72,7 +101,7 @@ void ScanProgramNumber(SplitState& state) {
 
 void ScanAxisWords(SplitState& state) {
   for (std::size_t axis = 0; axis < kAxisCount; ++axis) {
-    const std::size_t letterIndex = FindFirst(state.currentLine, axisLetters[axis]);
+    const std::size_t letterIndex = FindFirstOutsideComments(state.currentLine, axisLetters[axis]);
     if (letterIndex != std::string_view::npos) ReadAxisValue(state, axis, letterIndex);
   }
 }

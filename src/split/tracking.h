@@ -4,20 +4,30 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "split/split_state.h"
 #include "textfile/line_view.h"
 
-// Reads currentLine. When it holds a "%", sets programNumber to the value of
-// the up to seven digits right after the first "%"; no digit there (a "%"
-// followed by another byte, or ending the line) gives 0. Raises no error
-// (the store of at most seven digits cannot overflow).
+// A comment, from a "(" to the next ")" or to the end of the line when none
+// follows, is never searched: its text is no word of the program.
+
+// Reads currentLine. When it holds a "%" outside its comments, sets
+// programNumber to the value of the up to seven digits right after the first
+// such "%"; no digit there (a "%" followed by another byte, or ending the
+// line) gives 0. Raises no error (the store of at most seven digits cannot
+// overflow).
 void ScanProgramNumber(SplitState& state);
 
 // Reads currentLine. For X, Y and Z in that order, runs ReadAxisValue at the
-// first occurrence of that capital letter, if any; later occurrences are
-// never looked at. Raises no error.
+// first occurrence of that capital letter outside the line's comments, if
+// any; later occurrences are never looked at. Raises no error.
 void ScanAxisWords(SplitState& state);
+
+// Whether ScanAxisWords sets the text of `axis` (0 for X, 1 for Y, 2 for Z)
+// from `line`: its first letter of the axis outside comments is followed by
+// a value byte.
+bool SetsAxisText(std::string_view line, std::size_t axis);
 
 // axis: 0 for X, 1 for Y, 2 for Z; letterIndex: the 0-based index of that
 // letter in currentLine. When the byte after the letter is a value byte

@@ -63,7 +63,7 @@ constexpr int kPartOpen = 155;
 const std::string kThreeLines = "%100\r\nN10G90\r\nN20G00X10.Y20.Z5.\r\n";
 // kThreeLines with a limit of 4 or less (maxBlock -1 or less): one input line
 // per part; the second line stays unchanged although it lands in part 2.
-const std::map<std::string, std::string> kThreeLinesInFourParts = {
+const std::map<std::string, std::string> kThreeLinesInThreeParts = {
     {kInput, kThreeLines},
     {"NUM_____.1--", "%100\r\nN0G00Z50.\r\nN1M02\r\n"},
     {"NUM_____.2--",
@@ -71,10 +71,7 @@ const std::map<std::string, std::string> kThreeLinesInFourParts = {
      "N10G90\r\nN9G00Z50.\r\nN10M02\r\n"},
     {"NUM_____.3--",
      "START\r\n%102\r\nN1D1\r\nN2\r\nN3\r\nN4G00X0.Y0.\r\nN5G00XY\r\nN6G01Z20F200\r\nN7ZF100\r\n"
-     "N8G00X10.Y20.Z5.\r\nN9G00Z50.\r\nN10M02\r\n"},
-    {"NUM_____.4--",
-     "START\r\n%103\r\nN1D1\r\nN2\r\nN3\r\nN4G00X0.Y0.\r\nN5G00X10.Y20.\r\nN6G01Z25F200\r\nN7Z5."
-     "F100\r\n"},
+     "N8G00X10.Y20.Z5.\r\n"},
 };
 const std::map<std::string, std::string> kThreeLinesInOnePart = {
     {kInput, kThreeLines},
@@ -228,7 +225,7 @@ FaultCase PartInTheWay(std::string name, int partNumber, std::function<void(Case
                                {16, ReportRow(errorNumber, kPartOpen)}});
   row.files = {{kInput, kThreeLines}};
   for (int part = 1; part < partNumber; ++part) {
-    row.files[PartName(part)] = kThreeLinesInFourParts.at(PartName(part));
+    row.files[PartName(part)] = kThreeLinesInThreeParts.at(PartName(part));
   }
   for (const auto& [entry, bytes] : inPlace) row.files[entry] = bytes;
   return row;
@@ -323,7 +320,7 @@ std::vector<FaultCase> AllFaultCases() {
                      folder.Write("NUM_____.1--", "old\r\n");
                      fs::create_hard_link(folder / "NUM_____.1--", folder / "NUM_____.3--");
                    },
-                   55, {{"NUM_____.3--", kThreeLinesInFourParts.at("NUM_____.1--")}}),
+                   55, {{"NUM_____.3--", kThreeLinesInThreeParts.at("NUM_____.1--")}}),
       PartInTheWay("PartIsAFifo", 2,
                    [](CaseFolder& folder) {
                      if (mkfifo((folder / "NUM_____.2--").c_str(), 0644) != 0) {
@@ -555,13 +552,13 @@ std::vector<FaultCase> AllFaultCases() {
     std::string typed;
     const std::map<std::string, std::string>* files;
   } limits[] = {
-      {"LimitEmpty", "", &kThreeLinesInFourParts},
-      {"LimitAWord", "abc", &kThreeLinesInFourParts},
-      {"LimitMinus1e30", "-1e30", &kThreeLinesInFourParts},
+      {"LimitEmpty", "", &kThreeLinesInThreeParts},
+      {"LimitAWord", "abc", &kThreeLinesInThreeParts},
+      {"LimitMinus1e30", "-1e30", &kThreeLinesInThreeParts},
       {"Limit1e38", "1e38", &kThreeLinesInOnePart},
-      {"LimitHexFFFFIsMinusOne", "&HFFFF", &kThreeLinesInFourParts},
+      {"LimitHexFFFFIsMinusOne", "&HFFFF", &kThreeLinesInThreeParts},
       {"LimitOf40DigitsReadsAsZero", "1234567890123456789012345678901234567890",
-       &kThreeLinesInFourParts},
+       &kThreeLinesInThreeParts},
   };
   for (const auto& limit : limits) {
     table.push_back({

@@ -21,7 +21,8 @@ std::vector<std::string> PartsOfXLines(int lineCount, long long limit) {
     // The first two lines of the run stay as they are, wherever they land.
     write(i <= 2 ? XLine(i) : "N" + std::to_string(blockNumber) + XLine(i));
     ++blockNumber;
-    if (maxBlock < blockNumber) {
+    // A full part is closed only when a line is left for the next one.
+    if (maxBlock < blockNumber && i < lineCount) {
       write("N" + std::to_string(blockNumber) + "G00Z50.");
       write("N" + std::to_string(blockNumber + 1) + "M02");
       parts.emplace_back();

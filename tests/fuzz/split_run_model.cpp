@@ -57,32 +57,55 @@ class Model {
     maxBlock_ = StoreNumber(FloorNumber(limit) - 5, kModelPlace);
 
     result_.parts.emplace_back();
+    bool partFull = false;
     for (const Text& line : lines_) {
+      // A full part gives way to the next only for a line to copy into it.
+      if (partFull) StartNextPart();
       ScanProgramNumber(line);
       ScanAxisWords(line);
-      const std::string rest = BlockRest(line);
-      Write(linesCopied_ < 2 ? line : "N" + Whole(blockNumber_) + rest);
+      Write(linesCopied_ < 2 ? line : Slash(line) + "N" + Whole(blockNumber_) + BlockRest(line));
       ++blockNumber_;
       ++linesCopied_;
-      if (static_cast<long double>(maxBlock_) < static_cast<long double>(blockNumber_))
-        StartNextPart();
+      partFull = static_cast<long double>(maxBlock_) < static_cast<long double>(blockNumber_);
     }
   }
 
  private:
   void Write(const std::string& line) { result_.parts.back() += line + "\r\n"; }
 
-  // The line after its first byte and up to seven digits, when it holds an
-  // N anywhere; the whole line otherwise. (The letter N alone leaves nothing.)
+  // The block-delete slash that begins a line, kept in front of its number.
+  static std::string Slash(std::string_view line) { return line.starts_with('/') ? "/" : ""; }
+
+  // The line after its slash, when it begins (after blanks) with an N: what
+  // follows the blanks, the N and up to seven digits; any other line whole.
   static std::string BlockRest(std::string_view line) {
-    if (line.find('N') == std::string_view::npos) return std::string(line);
-    const std::size_t start = 1 + CountRun(line, 1, 7, IsDigit);
-    return start < line.size() ? std::string(line.substr(start)) : std::string();
+    if (line.starts_with('/')) line.remove_prefix(1);
+    std::size_t at = 0;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    if (at == line.size() || line[at] != 'N') return std::string(line);
+    const std::size_t start = at + 1 + CountRun(line, at + 1, 7, IsDigit);
+    return std::string(line.substr(start));
+  }
+
+  // The first `letter` of the line outside comments, which run from "(" to
+  // ")" or to the line's end; npos for none. Byte by byte.
+  static std::size_t FindOutsideComments(std::string_view line, char letter) {
+    bool inComment = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (inComment) {
+        inComment = line[i] != ')';
+      } else if (line[i] == '(') {
+        inComment = true;
+      } else if (line[i] == letter) {
+        return i;
+      }
+    }
+    return std::string_view::npos;
   }
 
   // The digits after the first "%" (at most seven; none gives 0).
   void ScanProgramNumber(std::string_view line) {
-    const std::size_t percent = line.find('%');
+    const std::size_t percent = FindOutsideComments(line, '%');
     if (percent == std::string_view::npos) return;
     const std::size_t digits = CountRun(line, percent + 1, 7, IsDigit);
     programNumber_ = digits == 0 ? 0 : std::stoll(std::string(line.substr(percent + 1, digits)));
@@ -92,7 +115,7 @@ class Model {
   void ScanAxisWords(std::string_view line) {
     static constexpr char kLetters[] = {'X', 'Y', 'Z'};
     for (std::size_t axis = 0; axis < 3; ++axis) {
-      const std::size_t letter = line.find(kLetters[axis]);
+      const std::size_t letter = FindOutsideComments(line, kLetters[axis]);
       if (letter == std::string_view::npos) continue;
       const std::size_t length = CountRun(line, letter + 1, 9, IsValueByte);
       if (length > 0) axisText_[axis] = std::string(line.substr(letter + 1, length));
@@ -112,8 +135,8 @@ class Model {
     Write("START");
     Write("%" + Whole(programNumber_));
     Write("N1D1");
-    Write("N2" + BlockRest(leadLines_[3]));
-    Write("N3" + BlockRest(leadLines_[4]));
+    Write(Slash(leadLines_[3]) + "N2" + BlockRest(leadLines_[3]));
+    Write(Slash(leadLines_[4]) + "N3" + BlockRest(leadLines_[4]));
     Write("N4G00X0.Y0.");
     Write("N5G00X" + axisText_[0] + "Y" + axisText_[1]);
     // 20 above the last Z, summed in the extended format; the number's text

@@ -66,7 +66,7 @@ TEST(RestartRulesTest, EachRuleFindsItsStateAtTheCutWhereItIsInForce) {
       Rule("program-flow", {"N240G79N300"}, {"G00X5.Y5.", "N300G00X5.Y5."}, {}, false,
            "block-references"),
       Rule("coolant", {"M08"}, {}, {"M09"}),
-      Rule("header-value", {"(X-SIDE)"}, {}, {}),
+      Rule("header-value", {"G00X1,5Y5."}, {}, {}),
       Rule("plunge", {"G01Z-2.F100", "G01X3.Y3."}, {}, {"G00Z5."}),
   };
   for (const RuleCase& row : cases) {

@@ -35,13 +35,18 @@ TEST(RunFindingsTest, EachNamesTheFirstLineAndTheCount) {
        "lead-lines", 4, ""},
       {"spindle start missing on line 5", CrLfLines(with(UsualProgram(40), 5, "M08")), "lead-lines",
        5, ""},
-      {"a comment with an N",
-       CrLfLines(with(with(UsualProgram(40), 8, "(FINISHING PASS)"), 30, "(NEXT)")),
+      {"N words of more than seven digits",
+       CrLfLines(with(with(UsualProgram(40), 8, "N12345678G00X5.Y5."), 30, " N100000000X1.")),
        "first-character", 8, "2 lines"},
+      // Kept whole by the renumbering, so nothing to say (it used to name
+      // them: their first byte was cut off).
+      {"a comment with an N, a tool change with an N in its comment",
+       CrLfLines(with(with(UsualProgram(40), 8, "(FINISHING PASS)"), 30, "T1 M06 (ToolNumber)")),
+       "", 0, ""},
       {"a line of 300 bytes",
        CrLfLines(with(UsualProgram(40), 9, "G00X5.Y5.(" + std::string(289, 'A') + ")")),
        "long-lines", 9, "1 line"},
-      {"LF line ends", lfOnly, "long-lines lf-line-ends first-character", 1, ""},
+      {"LF line ends", lfOnly, "long-lines lf-line-ends", 1, ""},
       {"a call", CrLfLines(with(UsualProgram(40), 20, "N200G77N10N20")), "block-references", 20,
        "1 call"},
   };
@@ -50,6 +55,7 @@ TEST(RunFindingsTest, EachNamesTheFirstLineAndTheCount) {
     folder.WriteFile("PROG.NC", row.program);
     const CheckReport report = CheckOf("PROG.NC", "20");
     ASSERT_EQ(CodesOf(report.runFindings), row.codes) << row.name;
+    if (row.codes.empty()) continue;
     EXPECT_EQ(report.runFindings[0].line, row.firstLine) << row.name;
     EXPECT_NE(report.runFindings[0].message.find(row.inMessage), std::string::npos)
         << row.name << ": " << report.runFindings[0].message;

@@ -162,9 +162,10 @@ TEST(SafeCutsTest, APartWithoutASafePlaceIsCutAtTheLimit) {
 }
 
 // The header replays lines 4 and 5 as the split writes them: a line that
-// holds an N but begins otherwise loses its first byte there, and so
-// "M03 (SPINDLE ON)" starts no spindle. A cut the option calls safe is one
-// the check finds no error at.
+// does not begin with its own N word is replayed whole, and so
+// "M03 (SPINDLE ON)" starts the spindle in every restart (it used to lose
+// its first byte there, and no place after line 5 was safe). A cut the
+// option calls safe is one the check finds nothing at.
 TEST(SafeCutsTest, TheRestartIsJudgedByTheHeaderAsWritten) {
   std::vector<std::string> program =
       ProgramWith({"G00X7.Y7.", "G00X8.Y8.", "G00X9.Y9.", "G00X1.Y1.", "G00X2.Y2.", "M05"});
@@ -172,14 +173,30 @@ TEST(SafeCutsTest, TheRestartIsJudgedByTheHeaderAsWritten) {
   CheckFolder folder;
   folder.WriteFile("PROG.NC", CrLfLines(program));
   const CheckReport safe = MakeCheckReport("PROG.NC", kLimit, {}, RealFileSystem(), true);
-  // Only before line 5 is the spindle stopped in the program as after a
-  // header; after it no place is safe, and those cuts stay at the limit.
-  ASSERT_EQ(safe.cuts.size(), 2u);
-  EXPECT_EQ(safe.cuts[0].afterLine, 4u);
+  ASSERT_EQ(safe.cuts.size(), 1u);
+  EXPECT_EQ(safe.cuts[0].afterLine, kLimitCutLine);
   EXPECT_EQ(CodesOf(safe.cuts[0].findings), "");
-  EXPECT_EQ(CodesOf(safe.cuts[1].findings), "spindle");
-  EXPECT_EQ(CodesOf(safe.runFindings), "first-character no-safe-cut");
-  EXPECT_EQ(safe.runFindings[1].line, safe.cuts[1].afterLine);
+  EXPECT_EQ(CodesOf(safe.runFindings), "");
+
+  const std::vector<std::string> parts = SplitWithSafeCuts(folder, "PROG.NC");
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_NE(parts[1].find("\r\nN3M03 (SPINDLE ON)\r\n"), std::string::npos) << parts[1];
+}
+
+// A program that ends with the first part full needs no cut: it used to be
+// cut back to line 13, for a part 2 of four lines.
+TEST(SafeCutsTest, AProgramThatFillsItsLastPartExactlyIsNotCut) {
+  const std::vector<std::string> program =
+      ProgramWith({"G01X7.Y7.F100", "G01X8.Y8.", "G01X9.Y9.", "G01X1.Y1."});
+  ASSERT_EQ(program.size(), kLimitCutLine);
+  CheckFolder folder;
+  folder.WriteFile("PROG.NC", CrLfLines(program));
+  const CheckReport safe = MakeCheckReport("PROG.NC", kLimit, {}, RealFileSystem(), true);
+  EXPECT_EQ(safe.cuts.size(), 0u);
+  EXPECT_EQ(CodesOf(safe.runFindings), "");
+  const std::vector<std::string> parts = SplitWithSafeCuts(folder, "PROG.NC");
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(LinesOf(parts[0]).size(), kLimitCutLine);
 }
 
 TEST(SafeCutsTest, TheClearanceDecidesWhereTheToolIsClear) {

@@ -44,9 +44,19 @@ TEST_F(PartHeaderTest, WritesTheRestartPreamble) {
       {"lead lines without N", 9, "M6", "(T1) M6", {"1,5", "2/3", "10."},
        {"START", "%10", "N1D1", "N2M6", "N3(T1) M6", "N4G00X0.Y0.", "N5G00X1,5Y2/3",
         "N6G01Z30F200", "N7Z10.F100"}},
+      // The comment was replayed as N2COMMENT), its "(" lost.
       {"comment with an N, single N", 0, "(COMMENT)", "N", {"1.", "2.", "-5."},
-       {"START", "%1", "N1D1", "N2COMMENT)", "N3", "N4G00X0.Y0.", "N5G00X1.Y2.",
+       {"START", "%1", "N1D1", "N2(COMMENT)", "N3", "N4G00X0.Y0.", "N5G00X1.Y2.",
         "N6G01Z15F200", "N7Z-5.F100"}},
+      // They were replayed as N2 M06 (ToolNumber), the tool number lost, and
+      // N3S800M3 without its slash.
+      {"tool change with an N in its comment, block delete", 4, "T01 M06 (ToolNumber)",
+       "/N40S800M3", {"1.", "2.", "3."},
+       {"START", "%5", "N1D1", "N2T01 M06 (ToolNumber)", "/N3S800M3", "N4G00X0.Y0.",
+        "N5G00X1.Y2.", "N6G01Z23F200", "N7Z3.F100"}},
+      {"blanks before the N word", 4, "  N30T2M6", " N40 S900M3", {"1.", "2.", "3."},
+       {"START", "%5", "N1D1", "N2T2M6", "N3 S900M3", "N4G00X0.Y0.", "N5G00X1.Y2.",
+        "N6G01Z23F200", "N7Z3.F100"}},
       {"Z -20.", 1, "N5G17", "N6G90", {"0", "0", "-20."},
        {"START", "%2", "N1D1", "N2G17", "N3G90", "N4G00X0.Y0.", "N5G00X0Y0", "N6G01Z0F200",
         "N7Z-20.F100"}},

@@ -13,6 +13,11 @@ struct RenumberRow {
   std::string currentLine;
   std::string blockRest;
   std::string outputLine;
+  // What the run wrote before a line that does not begin with its own N word
+  // was kept whole: the first byte and the digits after it went whenever the
+  // line held an N anywhere, and a slash went behind the number. Empty where
+  // the line is written as it always was.
+  std::string formerly = {};
 };
 
 // The bytes the output line puts into the part: its N word, then the rest.
@@ -31,7 +36,7 @@ SplitState StateWith(std::string_view line, Number blockNumber, Number linesCopi
   return state;
 }
 
-TEST(RenumberBlock, StripsTheFirstByteAndItsDigitsWhenTheLineHoldsAnN) {
+TEST(RenumberBlock, ReplacesTheOwnNumberWordAndKeepsEveryOtherWord) {
   // Block number 12, a line after the first two of the run.
   const RenumberRow rows[] = {
       {"N10G01X5.", "G01X5.", "N12G01X5."},
@@ -40,14 +45,27 @@ TEST(RenumberBlock, StripsTheFirstByteAndItsDigitsWhenTheLineHoldsAnN) {
       {"", "", "N12"},
       {"N123", "", "N12"},
       {"N12345678G1", "8G1", "N128G1"},
-      {" N10G1", "N10G1", "N12N10G1"},
-      {"G01N5", "N5", "N12N5"},
-      {"(TEXT N)", "TEXT N)", "N12TEXT N)"},
+      {" N10G1", "G1", "N12G1", "N12N10G1"},
+      {"\t N10G1", "G1", "N12G1", "N12 N10G1"},
+      {"  G01X5.", "  G01X5.", "N12  G01X5."},
+      {"G01N5", "G01N5", "N12G01N5", "N12N5"},
+      {"(TEXT N)", "(TEXT N)", "N12(TEXT N)", "N12TEXT N)"},
+      {"T01 M06 (ToolNumber)", "T01 M06 (ToolNumber)", "N12T01 M06 (ToolNumber)",
+       "N12 M06 (ToolNumber)"},
+      {"G17 G40 G80 (NO COMP)", "G17 G40 G80 (NO COMP)", "N12G17 G40 G80 (NO COMP)",
+       "N12 G40 G80 (NO COMP)"},
+      {"G90 (ABSOLUTE ON)", "G90 (ABSOLUTE ON)", "N12G90 (ABSOLUTE ON)", "N12 (ABSOLUTE ON)"},
+      {"(CONTOUR N1)", "(CONTOUR N1)", "N12(CONTOUR N1)", "N12CONTOUR N1)"},
+      {"/N100G00Z50.", "G00Z50.", "/N12G00Z50.", "N12N100G00Z50."},
+      {"/G01X5.", "G01X5.", "/N12G01X5.", "N12/G01X5."},
+      {"/ N100G00Z50.", "G00Z50.", "/N12G00Z50.", "N12 N100G00Z50."},
+      {"/", "", "/N12", "N12/"},
       {"%100", "%100", "N12%100"},
       {"n10g01", "n10g01", "N12n10g01"},
       {"N1", "", "N12"},
       // The letter N alone has nothing to keep after it.
       {"N", "", "N12"},
+      {"/N", "", "/N12", "N12N"},
   };
   for (const RenumberRow& row : rows) {
     SplitState state = StateWith(row.currentLine, 12, 2);
@@ -55,8 +73,25 @@ TEST(RenumberBlock, StripsTheFirstByteAndItsDigitsWhenTheLineHoldsAnN) {
     RenumberBlock(state, words);
     EXPECT_EQ(state.blockRest, row.blockRest) << "line \"" << row.currentLine << '"';
     EXPECT_EQ(Written(state.outputLine), row.outputLine) << "line \"" << row.currentLine << '"';
+    EXPECT_EQ(state.blockDelete, row.currentLine.substr(0, row.currentLine.starts_with('/')))
+        << "line \"" << row.currentLine << '"';
     EXPECT_EQ(state.currentLine, row.currentLine);
     EXPECT_EQ(state.blockNumber, 12);
+  }
+}
+
+// The digits of an N word past the seventh are kept, and the check names
+// the lines where they are.
+TEST(RenumberBlock, KeepsTheDigitsOfALongNumberWordPastTheSeventh) {
+  const struct {
+    const char* line;
+    bool keeps;
+  } rows[] = {
+      {"N12345678G1", true}, {"N1234567G1", false},   {"N1234567", false}, {" N123456789", true},
+      {"/N12345678", true},  {"G01N12345678", false}, {"N", false},        {"", false},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(KeepsDigitsOfOwnNumberWord(row.line), row.keeps) << "line \"" << row.line << '"';
   }
 }
 

@@ -83,7 +83,8 @@ const Lines kNoAxisYet = {"N5G00XY", "N6G01Z20F200", "N7ZF100"};
 const Lines kRestartTrailer = {"N9G00Z50.", "N10M02"};
 
 // Limit 4 or less: one input line a part, the second input line unchanged at
-// the top of part 2, and a last part of only the header.
+// the top of part 2. The input ends with part 5 full: part 5 is the last,
+// without a trailer, and no part of a header alone follows it.
 const std::vector<PartFile> kFiveLinesOneByOne = {
     {"NUM_____.1--", {"%7", "N0G00Z50.", "N1M02"}},
     {"NUM_____.2--",
@@ -92,10 +93,7 @@ const std::vector<PartFile> kFiveLinesOneByOne = {
      Concat({{"START", "%9"}, kFiveLinesSetUp, kNoAxisYet, {"N8T1M6"}, kRestartTrailer})},
     {"NUM_____.4--",
      Concat({{"START", "%10"}, kFiveLinesSetUp, kNoAxisYet, {"N8S500M3"}, kRestartTrailer})},
-    {"NUM_____.5--",
-     Concat({{"START", "%11"}, kFiveLinesSetUp, kNoAxisYet, {"N8X1.Y2.Z3."}, kRestartTrailer})},
-    {"NUM_____.6--",
-     Concat({{"START", "%12"}, kFiveLinesSetUp, {"N5G00X1.Y2.", "N6G01Z23F200", "N7Z3.F100"}})},
+    {"NUM_____.5--", Concat({{"START", "%11"}, kFiveLinesSetUp, kNoAxisYet, {"N8X1.Y2.Z3."}})},
 };
 
 const std::vector<PartFile> kFiveLinesInOne = {
@@ -113,11 +111,7 @@ const SplitCase kCases[] = {
         "N7X5.", "N8Y5.", "N9G00Z50.", "N10M02"}},
       {"NUM_____.2--", Concat({{"START", "%1"},
                                kElevenLinesSetUp,
-                               {"N5G00X5.Y5.", "N6G01Z19F200", "N7Z-1.F100", "N8X1."},
-                               kRestartTrailer})},
-      {"NUM_____.3--",
-       Concat(
-           {{"START", "%2"}, kElevenLinesSetUp, {"N5G00X1.Y5.", "N6G01Z19F200", "N7Z-1.F100"}})}}},
+                               {"N5G00X5.Y5.", "N6G01Z19F200", "N7Z-1.F100", "N8X1."}})}}},
     {"11 lines, limit 12: one input line in every later part",
      kElevenLines,
      "12",
@@ -130,41 +124,60 @@ const SplitCase kCases[] = {
                                kRestartTrailer})},
       {"NUM_____.3--", Concat({{"START", "%2"},
                                kElevenLinesSetUp,
-                               {"N5G00X5.Y5.", "N6G01Z19F200", "N7Z-1.F100", "N8X1."},
-                               kRestartTrailer})},
-      {"NUM_____.4--",
-       Concat(
-           {{"START", "%3"}, kElevenLinesSetUp, {"N5G00X1.Y5.", "N6G01Z19F200", "N7Z-1.F100"}})}}},
+                               {"N5G00X5.Y5.", "N6G01Z19F200", "N7Z-1.F100", "N8X1."}})}}},
     {"5 lines, limit 4", kFiveLines, "4", kFiveLinesOneByOne},
     {"5 lines, limit typed as a word", kFiveLines, "abc", kFiveLinesOneByOne},
     {"5 lines, negative limit", kFiveLines, "-2.5", kFiveLinesOneByOne},
     {"5 lines, limit 9: exactly M + 1 lines", kFiveLines, "9", kFiveLinesInOne},
     {"5 lines, limit 12: the input fits", kFiveLines, "12", kFiveLinesInOne},
-    {"5 lines, limit 8: exactly M + 2 lines",
-     kFiveLines,
+    // The first part is full with the input's last line: it is the last part,
+    // without a trailer (it used to get one, and a part 2 of a header alone).
+    {"5 lines, limit 8: exactly M + 2 lines", kFiveLines, "8", kFiveLinesInOne},
+    {"6 lines, limit 8: one line more than the first part holds",
+     Concat({kFiveLines, {"N40Y3."}}),
      "8",
      {{"NUM_____.1--", {"%7", "G90", "N1T1M6", "N2S500M3", "N3X1.Y2.Z3.", "N4G00Z50.", "N5M02"}},
-      {"NUM_____.2--",
-       Concat({{"START", "%8"}, kFiveLinesSetUp, {"N5G00X1.Y2.", "N6G01Z23F200", "N7Z3.F100"}})}}},
+      {"NUM_____.2--", Concat({{"START", "%8"},
+                               kFiveLinesSetUp,
+                               {"N5G00X1.Y2.", "N6G01Z23F200", "N7Z3.F100", "N8Y3."}})}}},
     {"empty input", {}, "20", {{"NUM_____.1--", {}}}},
     {"first two lines unchanged, the third renumbered",
      {"N100G00X1.", "N110G01Y2.", "N120Z3."},
      "20",
      {{"NUM_____.1--", {"N100G00X1.", "N110G01Y2.", "N1Z3."}}}},
     {"a line of the single letter N, also as lead line 4",
-     {"%5", "G90", "G17", "N", "N10X1."},
+     {"%5", "G90", "G17", "N", "N10X1.", "N20Y2."},
      "8",
      {{"NUM_____.1--", {"%5", "G90", "N1G17", "N2", "N3X1.", "N4G00Z50.", "N5M02"}},
       {"NUM_____.2--",
-       {"START", "%6", "N1D1", "N2", "N3X1.", "N4G00X0.Y0.", "N5G00X1.Y", "N6G01Z20F200",
-        "N7ZF100"}}}},
+       {"START", "%6", "N1D1", "N2", "N3X1.", "N4G00X0.Y0.", "N5G00X1.Y", "N6G01Z20F200", "N7ZF100",
+        "N8Y2."}}}},
     {"a bare % line, also as lead line 4",
-     {"%12", "G90", "N10X1.", "%"},
+     {"%12", "G90", "N10X1.", "%", "N20Y2."},
      "7",
      {{"NUM_____.1--", {"%12", "G90", "N1X1.", "N2%", "N3G00Z50.", "N4M02"}},
       {"NUM_____.2--",
-       {"START", "%1", "N1D1", "N2%", "N3", "N4G00X0.Y0.", "N5G00X1.Y", "N6G01Z20F200",
-        "N7ZF100"}}}},
+       {"START", "%1", "N1D1", "N2%", "N3Y2.", "N4G00X0.Y0.", "N5G00X1.Y", "N6G01Z20F200",
+        "N7ZF100", "N8Y2."}}}},
+    // Lines that do not begin with their own N word are kept whole, in the
+    // parts and as lead lines 4 and 5, a block-delete slash stays in front,
+    // and comments are not read for X, Y, Z or "%". They used to be written:
+    // part 1 "N2 M06 (ToolNumber)" (the tool number lost), "N3/S800 M03"
+    // (the slash behind the number), "N7X,Y OF START POSITION)"; part 2
+    // "%1" (from "80%)"), "N2 M06 (ToolNumber)", "N3/S800 M03",
+    // "N5G00X,Y20.", "N6G01Z20F200" and "N7Z-F100" (from "Z-LEVEL").
+    {"words kept, slash in front, comments not read",
+     {"%1", "(PART)", "G90 G17", "T01 M06 (ToolNumber)", "/S800 M03", "G00X10.Y20.Z5.",
+      "G01Z-2.5F100", "X30.", "(X,Y OF START POSITION)", "(PASS 3 Z-LEVEL -2.5) (FEED 80%)",
+      "X40."},
+     "13",
+     {{"NUM_____.1--",
+       {"%1", "(PART)", "N1G90 G17", "N2T01 M06 (ToolNumber)", "/N3S800 M03", "N4G00X10.Y20.Z5.",
+        "N5G01Z-2.5F100", "N6X30.", "N7(X,Y OF START POSITION)",
+        "N8(PASS 3 Z-LEVEL -2.5) (FEED 80%)", "N9G00Z50.", "N10M02"}},
+      {"NUM_____.2--",
+       {"START", "%2", "N1D1", "N2T01 M06 (ToolNumber)", "/N3S800 M03", "N4G00X0.Y0.",
+        "N5G00X30.Y20.", "N6G01Z17.5F200", "N7Z-2.5F100", "N8X40."}}}},
 };
 
 class RunSplitTest : public SplitFolderTest {};
@@ -200,14 +213,14 @@ TEST_F(RunSplitTest, EmptiesAndOverwritesExistingPartFiles) {
   WriteFileBytes("NUM_____.1--", junk);
   WriteFileBytes("NUM_____.2--", junk);
 
-  const RunOutcome outcome = RunWithEntries("PROG.NC", "8");
+  const RunOutcome outcome = RunWithEntries("PROG.NC", "7");
 
   EXPECT_FALSE(outcome.errorNumber.has_value());
   EXPECT_EQ(ReadFileBytes("NUM_____.1--"),
-            CrLfLines({"%7", "G90", "N1T1M6", "N2S500M3", "N3X1.Y2.Z3.", "N4G00Z50.", "N5M02"}));
+            CrLfLines({"%7", "G90", "N1T1M6", "N2S500M3", "N3G00Z50.", "N4M02"}));
   EXPECT_EQ(ReadFileBytes("NUM_____.2--"),
-            CrLfLines({"START", "%8", "N1D1", "N2S500M3", "N3X1.Y2.Z3.", "N4G00X0.Y0.",
-                       "N5G00X1.Y2.", "N6G01Z23F200", "N7Z3.F100"}));
+            CrLfLines({"START", "%8", "N1D1", "N2S500M3", "N3X1.Y2.Z3.", "N4G00X0.Y0.", "N5G00XY",
+                       "N6G01Z20F200", "N7ZF100", "N8X1.Y2.Z3."}));
 }
 
 TEST_F(RunSplitTest, ReadsInputLineEndsAsTheFileLayerDefinesThem) {
@@ -224,8 +237,8 @@ TEST_F(RunSplitTest, ReadsInputLineEndsAsTheFileLayerDefinesThem) {
 TEST_F(RunSplitTest, StopsWithTheErrorOfTheFailingStep) {
   using Files = std::map<std::string, std::string>;
   const std::string input = CrLfLines(kFiveLines);
-  const std::string firstPartByEight =
-      CrLfLines({"%7", "G90", "N1T1M6", "N2S500M3", "N3X1.Y2.Z3.", "N4G00Z50.", "N5M02"});
+  const std::string firstPartBySeven =
+      CrLfLines({"%7", "G90", "N1T1M6", "N2S500M3", "N3G00Z50.", "N4M02"});
   const struct {
     const char* what;
     Files before;  // the folder's files before the run
@@ -259,10 +272,10 @@ TEST_F(RunSplitTest, StopsWithTheErrorOfTheFailingStep) {
       {.what = "an input that is a later part is never emptied",
        .before = {{"NUM_____.2--", input}},
        .name = "NUM_____.2--",
-       .limit = "8",
+       .limit = "7",
        .errorNumber = 55,
        .place = fail_place::kPartOpen,
-       .after = {{"NUM_____.1--", firstPartByEight}, {"NUM_____.2--", input}}},
+       .after = {{"NUM_____.1--", firstPartBySeven}, {"NUM_____.2--", input}}},
   };
   for (const auto& row : rows) {
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
@@ -381,11 +394,29 @@ class ThousandthPartTest : public SplitFolderTest {
  protected:
   void SetUp() override {
     SplitFolderTest::SetUp();
+    WriteInput(1001);
+  }
+
+  static void WriteInput(int lines) {
     Lines input;
-    for (int k = 1; k <= 1001; ++k) input.push_back("G01X" + std::to_string(k));
+    for (int k = 1; k <= lines; ++k) input.push_back("G01X" + std::to_string(k));
     WriteFileBytes("PROG.NC", CrLfLines(input));
   }
 };
+
+// 999 lines fill parts 1 to 999 and need no part 1000: the run ends as
+// usual, part 999 the last (it used to stop there with exit status 3).
+TEST_F(ThousandthPartTest, AProgramOf999PartsEndsWithPart999) {
+  WriteInput(999);
+  const RunOutcome outcome = RunWithEntries("PROG.NC", "4");
+
+  EXPECT_FALSE(outcome.errorNumber.has_value());
+  EXPECT_FALSE(outcome.haltStatus.has_value());
+  EXPECT_EQ(FolderFiles().size(), 1000u);
+  EXPECT_EQ(ReadFileBytes("NUM_____.999"),
+            CrLfLines({"START", "%998", "N1D1", "N2G01X4", "N3G01X5", "N4G00X0.Y0.", "N5G00X998Y",
+                       "N6G01Z20F200", "N7ZF100", "N8G01X999"}));
+}
 
 TEST_F(ThousandthPartTest, StopsAfterPart999WithoutTouchingAnEarlierPart) {
   const RunOutcome outcome = RunWithEntries("PROG.NC", "4");

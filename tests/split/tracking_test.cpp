@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,16 +12,23 @@
 
 namespace {
 
-TEST(ScanProgramNumber, TakesUpToSevenDigitsAfterTheFirstPercent) {
+// Rows with `formerly` set were tracked so before comments were passed over:
+// then a comment's "%", X, Y and Z counted like any other.
+TEST(ScanProgramNumber, TakesUpToSevenDigitsAfterTheFirstPercentOutsideComments) {
   const struct {
     std::string line;
     Number programNumber;
+    std::optional<Number> formerly = {};
   } rows[] = {
       {"%100", 100},
       {"%0012", 12},
       {"%12345678", 1234567},
       {"%A12", 0},
-      {"(50%)", 0},
+      {"(50%)", 5, 0},
+      {"(FEED 80%)", 5, 0},
+      {"(FEED 80%) %300", 300, 0},
+      {"(OPEN %7", 5, 7},
+      {"(A)%8(B%9)", 8},
       {"G01X5", 5},
       {"12%34%56", 34},
       {"", 5},
@@ -37,32 +46,49 @@ TEST(ScanProgramNumber, TakesUpToSevenDigitsAfterTheFirstPercent) {
   }
 }
 
-TEST(ScanAxisWords, KeepsTheValueTextAfterTheFirstOfEachLetter) {
+TEST(ScanAxisWords, KeepsTheValueTextAfterTheFirstOfEachLetterOutsideComments) {
+  struct Texts {
+    std::string x, y, z;
+  };
   const struct {
     std::string line;
-    std::string x, y, z;
+    Texts texts;
+    std::optional<Texts> formerly = {};
   } rows[] = {
-      {"N10G01X12.5Y-3.Z-10.", "12.5", "-3.", "-10."},
-      {"N10G00Z+5", "1.", "2.", "+5"},
-      {"N10X", "1.", "2.", "3."},
-      {"N10X 5", "1.", "2.", "3."},
-      {"N10X=5", "1.", "2.", "3."},
-      {"N10X1234567890Y1", "123456789", "1", "3."},
-      {"N10X1,5Y2/3", "1,5", "2/3", "3."},
-      {"(FIXTURE) X5", "1.", "2.", "3."},
-      {"G01 X5 X7", "5", "2.", "3."},
-      {"g01x5", "1.", "2.", "3."},
-      {"N20G01X10.Y20.(KEY 2)", "10.", "20.", "3."},
-      {"Z", "1.", "2.", "3."},
+      {"N10G01X12.5Y-3.Z-10.", {"12.5", "-3.", "-10."}},
+      {"N10G00Z+5", {"1.", "2.", "+5"}},
+      {"N10X", {"1.", "2.", "3."}},
+      {"N10X 5", {"1.", "2.", "3."}},
+      {"N10X=5", {"1.", "2.", "3."}},
+      {"N10X1234567890Y1", {"123456789", "1", "3."}},
+      {"N10X1,5Y2/3", {"1,5", "2/3", "3."}},
+      {"(FIXTURE) X5", {"5", "2.", "3."}, Texts{"1.", "2.", "3."}},
+      {"(PASS 3 Z-LEVEL -2.5)", {"1.", "2.", "3."}, Texts{"1.", "2.", "-"}},
+      {"( TOOL 10 1/4X90 MILL DRILL)", {"1.", "2.", "3."}, Texts{"90", "2.", "3."}},
+      {"(X,Y OF START POSITION)", {"1.", "2.", "3."}, Texts{",", "2.", "3."}},
+      {"G01(Z-5.)Z-1.", {"1.", "2.", "-1."}, Texts{"1.", "2.", "-5."}},
+      {"G01 (OPEN Z-5.", {"1.", "2.", "3."}, Texts{"1.", "2.", "-5."}},
+      {"(A)X4.(B)Y5.", {"4.", "5.", "3."}},
+      {"G01 X5 X7", {"5", "2.", "3."}},
+      {"g01x5", {"1.", "2.", "3."}},
+      {"N20G01X10.Y20.(KEY 2)", {"10.", "20.", "3."}},
+      {"Z", {"1.", "2.", "3."}},
   };
   for (const auto& row : rows) {
     SplitState state;
     state.axisText = {"1.", "2.", "3."};
     state.currentLine = row.line;
     ScanAxisWords(state);
-    EXPECT_EQ(state.axisText[0], row.x) << "line \"" << row.line << '"';
-    EXPECT_EQ(state.axisText[1], row.y) << "line \"" << row.line << '"';
-    EXPECT_EQ(state.axisText[2], row.z) << "line \"" << row.line << '"';
+    EXPECT_EQ(state.axisText[0], row.texts.x) << "line \"" << row.line << '"';
+    EXPECT_EQ(state.axisText[1], row.texts.y) << "line \"" << row.line << '"';
+    EXPECT_EQ(state.axisText[2], row.texts.z) << "line \"" << row.line << '"';
+    // No row sets an axis to the text it had: a text that changed is one set.
+    const std::array<std::string, kAxisCount> before = {"1.", "2.", "3."};
+    const std::array<std::string, kAxisCount> after = {row.texts.x, row.texts.y, row.texts.z};
+    for (std::size_t axis = 0; axis < kAxisCount; ++axis) {
+      EXPECT_EQ(SetsAxisText(row.line, axis), after[axis] != before[axis])
+          << "line \"" << row.line << "\", axis " << axis;
+    }
   }
 }
 
@@ -176,6 +202,9 @@ TEST(Tracking, SetsWhatTrackingEveryLineInTurnSets) {
       {"%100", "N10X1.", "%", "N20"},
       {"%100", "N10X1.", "(50%)"},
       {"%100", "%200", "N10"},
+      // A comment's "%" or axis letter sets nothing: an earlier line decides.
+      {"%100", "N10X1.Z-3.", "(FEED 80%)", "(PASS 3 Z-LEVEL -2.5)"},
+      {"%100", "N10X1.", "G01 (X2. %300", "N20(Y3.)Y4."},
   };
   for (const auto& lines : runs) {
     std::string what = "lines";
@@ -188,7 +217,7 @@ TEST(Tracking, SetsWhatTrackingEveryLineInTurnSets) {
 // for lines left for later, so that noting a line also catches up.
 TEST(Tracking, AgreesWithTrackingLineByLineOnRandomRuns) {
   std::mt19937 random(11);
-  const std::string alphabet = "XYZ%N+-.,/0123456789 G";
+  const std::string alphabet = "XYZ%N+-.,/0123456789 G()";
   std::uniform_int_distribution<std::size_t> pickByte(0, alphabet.size() - 1);
   std::uniform_int_distribution<std::size_t> pickLength(0, 12);
   std::uniform_int_distribution<std::size_t> pickCount(0, kMaxUntrackedLines + 50);
