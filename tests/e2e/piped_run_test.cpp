@@ -82,6 +82,28 @@ TEST(PipedRun, ArgumentsAreTypedAheadAsTheTwoEntries) {
   EXPECT_FALSE(folder.Exists("NUM_____.5--"));
 }
 
+// What the operator loads: a tool change whose comment holds an N keeps its
+// T word, a block-delete slash stays in front, a comment's Z and "%" do not
+// reach the header, and the program that fills part 2 exactly ends there.
+TEST(PipedRun, PartsKeepEveryWordAndNoPartHoldsAHeaderAlone) {
+  ScratchFolder folder;
+  folder.WriteFile("words.nc",
+                   "%1\r\n(PART)\r\nG90 G17\r\nT01 M06 (ToolNumber)\r\n/S800 M03\r\n"
+                   "G00X10.Y20.Z5.\r\nG01Z-2.5F100\r\nX30.\r\n(X,Y OF START POSITION)\r\n"
+                   "(PASS 3 Z-LEVEL -2.5) (FEED 80%)\r\nX40.\r\n");
+  const BinaryOutcome run = RunPiped(folder.path(), {"words.nc", "13"}, "");
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_EQ(folder.ReadFile("NUM_____.1--"),
+            "%1\r\n(PART)\r\nN1G90 G17\r\nN2T01 M06 (ToolNumber)\r\n/N3S800 M03\r\n"
+            "N4G00X10.Y20.Z5.\r\nN5G01Z-2.5F100\r\nN6X30.\r\nN7(X,Y OF START POSITION)\r\n"
+            "N8(PASS 3 Z-LEVEL -2.5) (FEED 80%)\r\nN9G00Z50.\r\nN10M02\r\n");
+  EXPECT_EQ(folder.ReadFile("NUM_____.2--"),
+            "START\r\n%2\r\nN1D1\r\nN2T01 M06 (ToolNumber)\r\n/N3S800 M03\r\nN4G00X0.Y0.\r\n"
+            "N5G00X30.Y20.\r\nN6G01Z17.5F200\r\nN7Z-2.5F100\r\nN8X40.\r\n");
+  EXPECT_EQ(folder.FileNames(),
+            (std::vector<std::string>{"NUM_____.1--", "NUM_____.2--", "words.nc"}));
+}
+
 TEST(PipedRun, LineFeedsAloneEndEntriesToo) {
   ScratchFolder folder;
   folder.WriteFile("part.nc", kSmallProgram);

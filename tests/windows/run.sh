@@ -61,6 +61,13 @@ cp "$root/examples/pocket.nc" "$inputs/"
   for i in $(seq 10 80); do printf 'N%d G01 X%d.5 Y-%d Z%d.\r\n' "$i" "$i" "$i" "$((i % 7))"; done
   printf 'N\r\n\x1aNEVER READ\r\n'
 } >"$inputs/edges.nc"
+# Lines that do not begin with their own N word, a block-delete slash, X, Z
+# and "%" inside comments, and an end exactly at a part's limit.
+{
+  printf '%%1\r\n(PART)\r\nG90 G17\r\nT01 M06 (ToolNumber)\r\n/S800 M03\r\n'
+  printf 'G00X10.Y20.Z5.\r\nG01Z-2.5F100\r\nX30.\r\n(X,Y OF START POSITION)\r\n'
+  printf '(PASS 3 Z-LEVEL -2.5) (FEED 80%%)\r\nX40.\r\n'
+} >"$inputs/words.nc"
 mkdir "$inputs/folder.nc"
 
 # case name, input files to copy, keys piped in (printf format), arguments,
@@ -76,6 +83,7 @@ cases=(
   "generated-60000-1000|g60000.nc|g60000.nc\n1000\n|"
   "generated-60000-7000|g60000.nc|g60000.nc\n7000\n|"
   "edges-20|edges.nc|edges.nc\n20\n|"
+  "words-13|words.nc|words.nc\n13\n|"
   "missing-file|pocket.nc|missing.nc\n|"
   "missing-folder|pocket.nc|nowhere/pocket.nc\n|"
   "empty-name|pocket.nc|\n|"
