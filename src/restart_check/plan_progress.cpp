@@ -7,11 +7,9 @@ void PlanProgress::Run(const std::string& fileName, const std::string& limit,
   try {
     plan = PlanSplit(
         fileName, limit, fileSystem,
-        [this](const RecordedPart& part, std::size_t index) {
-          // A part followed by another was closed with its trailer.
-          linesBefore_ += CopiedLines(part, index, /*hasTrailer=*/true);
+        [this](const RecordedPart& part, std::size_t, std::uint64_t lastLine) {
           const std::lock_guard<std::mutex> lock(mutex_);
-          cutLines_.push_back(linesBefore_);
+          cutLines_.push_back(lastLine);
           firstLines_.push_back(part.firstLines);
           changed_.notify_all();
         },

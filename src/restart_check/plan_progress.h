@@ -47,7 +47,6 @@ class PlanProgress {
   std::condition_variable changed_;
   std::vector<std::uint64_t> cutLines_;  // of the parts followed by another
   std::vector<std::string> firstLines_;  // of the same parts
-  std::uint64_t linesBefore_ = 0;        // planning thread only
   bool done_ = false;
   std::exception_ptr failure_;
   SplitPlan plan_;

@@ -1,11 +1,13 @@
 #include "restart_check/split_plan.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "console/screen_console.h"
 #include "console/screen_model.h"
 #include "console/string_key_source.h"
 #include "run_control/run_time_error.h"
+#include "split/cut_policy.h"
 #include "split/next_part.h"
 #include "split/run_split.h"
 #include "split/split_state.h"
@@ -13,24 +15,51 @@
 
 namespace {
 
-constexpr std::uint64_t kHeaderLines = 9;
-constexpr std::uint64_t kTrailerLines = 2;
-
 // The block numbers stop at 2^24, as the run's counters do.
 constexpr std::int64_t kLargestCount = 16777216;
 
-// The input lines, N numbers and framing of each recorded part. Only the
-// first two lines of the run are written without an N word; the first
-// part's third line gets N1, a later part's first line N8.
-void DescribeParts(SplitPlan& plan) {
+// Follows the run line by line and cut by cut: counts the lines it copies,
+// exactly however many, and where each part ends; cuts where `inner` asks,
+// if there is one.
+class CutRecorder final : public CutPolicy {
+ public:
+  explicit CutRecorder(CutPolicy* inner) : inner_(inner) {}
+
+  bool StartNextPartNow(const SplitState& state) override {
+    ++linesCopied_;
+    return inner_ != nullptr && inner_->StartNextPartNow(state);
+  }
+  void PartClosing(const SplitState& state) override {
+    partEnds_.push_back(linesCopied_);
+    if (inner_ != nullptr) inner_->PartClosing(state);
+  }
+
+  std::uint64_t LinesCopied() const { return linesCopied_; }
+  // The last input line of part `index`, once it is closed.
+  std::uint64_t PartEnd(std::size_t index) const { return partEnds_.at(index); }
+
+ private:
+  CutPolicy* inner_;
+  std::uint64_t linesCopied_ = 0;
+  std::vector<std::uint64_t> partEnds_;
+};
+
+// The input lines, N numbers and framing of each recorded part, from the
+// last input line of each but the last. Only the first two lines of the run
+// are written without an N word; the first part's third line gets N1, a
+// later part's first line N8.
+void DescribeParts(SplitPlan& plan, const CutRecorder& recorder) {
   std::uint64_t linesBefore = 0;
   for (std::size_t i = 0; i < plan.parts.size(); ++i) {
     PlannedPart& part = plan.parts[i];
     part.hasHeader = i > 0;
     part.hasTrailer = i + 1 < plan.parts.size() || plan.partLimitReached;
-    const std::uint64_t copied = CopiedLines(part.written, i, part.hasTrailer);
+    const std::uint64_t lastLine = i + 1 < plan.parts.size() || plan.partLimitReached
+                                       ? recorder.PartEnd(i)
+                                       : recorder.LinesCopied();
+    const std::uint64_t copied = lastLine - linesBefore;
     part.firstLine = linesBefore + 1;
-    part.lastLine = linesBefore + copied;
+    part.lastLine = lastLine;
     // The N number of the part's j-th copied line (1-based).
     const auto blockOf = [&](std::uint64_t j) {
       const std::int64_t number =
@@ -44,7 +73,7 @@ void DescribeParts(SplitPlan& plan) {
       part.firstBlock = blockOf(unchanged + 1);
       part.lastBlock = blockOf(copied);
     }
-    linesBefore += copied;
+    linesBefore = lastLine;
   }
   plan.inputLines = linesBefore;
 }
@@ -60,14 +89,12 @@ std::string InputNameAsRead(const std::string& typed) {
   return console.ReadTextField();
 }
 
-std::uint64_t CopiedLines(const RecordedPart& part, std::size_t index, bool hasTrailer) {
-  const std::uint64_t framing = (index > 0 ? kHeaderLines : 0) + (hasTrailer ? kTrailerLines : 0);
-  return part.lines - std::min(part.lines, framing);
-}
-
 SplitPlan PlanSplit(const std::string& fileName, const std::string& limit, FileSystem& fileSystem,
-                    const RecordingFileSystem::PartFollowed& partFollowed, CutPolicy* cutPolicy) {
-  RecordingFileSystem recording(fileSystem, partFollowed);
+                    const PartPlanned& partPlanned, CutPolicy* cutPolicy) {
+  CutRecorder recorder(cutPolicy);
+  RecordingFileSystem recording(fileSystem, [&](const RecordedPart& part, std::size_t index) {
+    if (partPlanned) partPlanned(part, index, recorder.PartEnd(index));
+  });
   SplitPlan plan;
   {
     // The dialogue as the normal run has it when standard output is no
@@ -79,11 +106,7 @@ SplitPlan PlanSplit(const std::string& fileName, const std::string& limit, FileS
     ScreenConsole console(screen, keys);
     FileTable files(recording);
     try {
-      if (cutPolicy != nullptr) {
-        RunSplitWithCuts(console, files, *cutPolicy);
-      } else {
-        RunSplit(console, files);
-      }
+      RunSplitWithCuts(console, files, recorder);
     } catch (const RunHalted& halt) {
       if (halt.exitStatus() != kPartLimitExitStatus) throw;
       plan.partLimitReached = true;
@@ -94,6 +117,6 @@ SplitPlan PlanSplit(const std::string& fileName, const std::string& limit, FileS
     planned.written = part;
     plan.parts.push_back(std::move(planned));
   }
-  DescribeParts(plan);
+  DescribeParts(plan, recorder);
   return plan;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,18 +30,22 @@ struct SplitPlan {
   bool partLimitReached = false;
 };
 
+// Called each time a part after the first is opened, with the part before
+// (now complete, trailer included), its index and the last input line it
+// holds, as the split counts its lines.
+using PartPlanned =
+    std::function<void(const RecordedPart& part, std::size_t index, std::uint64_t lastLine)>;
+
 // Runs the split of `fileName` with `limit` typed at the prompts, as the
 // normal run does, reading through `fileSystem` and writing nothing; with
-// `cutPolicy`, cutting where it asks as well. Raises the run's RunTimeError
-// where the normal run would fail, and RunHalted(130) on a break.
+// `cutPolicy`, cutting where it asks as well. The input lines of each part
+// are the lines the split copied into it, counted as it copies them (a line
+// may hold a CR, after an LF, so a part's line ends do not tell them).
+// Raises the run's RunTimeError where the normal run would fail, and
+// RunHalted(130) on a break.
 SplitPlan PlanSplit(const std::string& fileName, const std::string& limit, FileSystem& fileSystem,
-                    const RecordingFileSystem::PartFollowed& partFollowed = {},
-                    CutPolicy* cutPolicy = nullptr);
+                    const PartPlanned& partPlanned = {}, CutPolicy* cutPolicy = nullptr);
 
 // The input file's name as the dialogue reads it from `typed`: the same
 // field reading (leading blanks dropped, the name ends at a comma).
 std::string InputNameAsRead(const std::string& typed);
-
-// The input lines a part holds: its lines without the header of every part
-// but the first (`index` 0) and without the trailer of a part closed full.
-std::uint64_t CopiedLines(const RecordedPart& part, std::size_t index, bool hasTrailer);

@@ -61,9 +61,15 @@ void AdvanceCounters(SplitState& state) {
 
 bool PartIsFull(const SplitState& state) { return state.maxBlock < state.blockNumber; }
 
-// A mode that cuts besides the limit asks for a cut after this line.
+// A mode that cuts besides the limit asks for a cut after this line. It is
+// asked after every line, the full ones too, so that it hears of each.
 bool CutPolicyAsks(SplitRun& run) {
   return run.cutPolicy != nullptr && run.cutPolicy->StartNextPartNow(run.state);
+}
+
+void StartNextPartOfCopy(SplitRun& run) {
+  if (run.cutPolicy != nullptr) run.cutPolicy->PartClosing(run.state);
+  StartNextPart(run);
 }
 
 // The copy pass. Each line is looked at where the file layer read it, without
@@ -88,7 +94,7 @@ void CopyInput(SplitRun& run) {
     if (partDone) {
       // The lines noted so far are the part's; the one just read is not yet.
       tracking.CatchUp();
-      StartNextPart(run);
+      StartNextPartOfCopy(run);
       partDone = false;
     }
     state.currentLine = line.Bytes();
@@ -96,7 +102,8 @@ void CopyInput(SplitRun& run) {
     RenumberBlock(state, numberWords);
     WriteOutputLine(files, state.outputLine);
     AdvanceCounters(state);
-    partDone = PartIsFull(state) || CutPolicyAsks(run);
+    const bool asked = CutPolicyAsks(run);
+    partDone = PartIsFull(state) || asked;
   }
 }
 

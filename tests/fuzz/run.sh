@@ -11,7 +11,7 @@
 #
 # Settings, from the environment:
 #   FUZZ_SECONDS    seconds of fuzzing per target   (default 60)
-#   FUZZ_TARGETS    the targets to run              (default all three)
+#   FUZZ_TARGETS    the targets to run              (default all four)
 #   FUZZ_BUILD_DIR  the build folder                (default build-fuzz/)
 #   FUZZ_CXX        the clang to build with         (default clang++)
 set -euo pipefail
@@ -21,13 +21,13 @@ root=$(pwd)
 seconds=${FUZZ_SECONDS:-60}
 build_dir=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 cxx=${FUZZ_CXX:-clang++}
-read -r -a targets <<<"${FUZZ_TARGETS:-text_to_number text_line_reading split_run}"
+read -r -a targets <<<"${FUZZ_TARGETS:-text_to_number text_line_reading split_run check_walk}"
 
 # The longest input each target is given. An input of the run target with
 # hundreds of short lines writes hundreds of parts and takes a thousand times
 # longer than a program of a few dozen lines, so its inputs stay small; the
 # thousandth part itself is the split tests' case.
-declare -A max_len=([text_to_number]=4096 [text_line_reading]=4096 [split_run]=1024)
+declare -A max_len=([text_to_number]=4096 [text_line_reading]=4096 [split_run]=1024 [check_walk]=1024)
 
 if ! command -v "$cxx" >/dev/null; then
   echo "fuzz: $cxx not found; the fuzz targets need clang and libFuzzer (Debian: clang libclang-rt-dev)" >&2

@@ -37,6 +37,25 @@ std::string ProgramOfLines(int count) {
   return CrLfLines(lines);
 }
 
+// A CR right after an LF belongs to the line, which then comes out with a
+// CR inside: the plan's lines are the lines the split copies, not the line
+// ends of the parts (which once moved every cut after such a line).
+TEST(SplitPlanTest, ALineHoldingACrAfterAnLfIsOneLine) {
+  CheckFolder folder;
+  std::string program = ProgramOfLines(8);
+  program += "(A)\n\rN90X1.\r\n";  // one line: "(A)", LF, CR, "N90X1."
+  program += ProgramOfLines(20).substr(ProgramOfLines(9).size());
+  folder.WriteFile("PROG.NC", program);
+  const SplitPlan plan = PlanSplit("PROG.NC", "12", RealFileSystem());
+  // Limit 12: the first part holds lines 1 to 9, every later one a line.
+  ASSERT_GE(plan.parts.size(), 2u);
+  EXPECT_EQ(plan.parts[0].lastLine, 9u);
+  EXPECT_EQ(plan.parts[1].firstLine, 10u);
+  EXPECT_EQ(plan.parts[1].lastLine, 10u);
+  EXPECT_EQ(plan.inputLines, 20u);
+  EXPECT_EQ(plan.parts[0].written.lines, 12u);  // 9 lines, a CR in one, the trailer
+}
+
 TEST(SplitPlanTest, PartsAreThoseTheRunWrites) {
   const struct {
     int lines;
