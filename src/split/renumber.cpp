@@ -142,9 +142,9 @@ bool KeepsDigitsOfOwnNumberWord(std::string_view line) {
   return CountDigits(block, at + 1) == kMaxBlockDigits && CountDigits(block, firstKept) > 0;
 }
 
-std::string_view NumberWords::WithBlockDelete(Number blockNumber) {
+std::string_view NumberWords::BehindBlockDelete(std::string_view word) {
   slashedWord_ = std::string_view(&kBlockDelete, 1);
-  slashedWord_.Append(For(blockNumber));
+  slashedWord_.Append(word);
   return slashedWord_.View();
 }
 
@@ -157,7 +157,6 @@ void RenumberBlock(SplitState& state, NumberWords& words) {
     state.outputLine = {std::string_view(), line};
     return;
   }
-  state.outputLine = {
-      parts.slash.empty() ? words.For(state.blockNumber) : words.WithBlockDelete(state.blockNumber),
-      state.blockRest};
+  const std::string_view word = words.For(state.blockNumber);
+  state.outputLine = {parts.slash.empty() ? word : words.BehindBlockDelete(word), state.blockRest};
 }

@@ -17,9 +17,9 @@ class NumberWords {
   // "N" and the number text of blockNumber without its sign position; the
   // view stays valid until the next call.
   std::string_view For(Number blockNumber);
-  // The same word behind a block-delete slash: "/N12". The view stays valid
-  // until the next call of either.
-  std::string_view WithBlockDelete(Number blockNumber);
+  // `word` (the view For gave) behind a block-delete slash: "/N12". The view
+  // stays valid until the next call.
+  std::string_view BehindBlockDelete(std::string_view word);
 
  private:
   // The word made by NumberToText, for a number not moved on from the last.
