@@ -1,0 +1,280 @@
+#!/usr/bin/env python3
+"""Whether a cut restarts the same, judged by an independent interpreter.
+
+For each generated program: ncsplit --check --json (with and without
+--safe-cuts) gives the plan and the check's findings at every cut; the plain
+run and the --safe-cuts run write the parts. The whole program is
+interpreted once and each part in a fresh interpreter, all through the same
+translation, and from the first block after a part's header to its last
+copied block the two must make the same moves under the same state.
+
+    restart_truth.py --ncsplit BIN --judge ROOT proof   the harness itself
+    restart_truth.py --ncsplit BIN --judge ROOT full    the check's claims
+
+`proof` holds what is true today and must stay: an unsplit program runs as
+the whole program, and a cut the header cannot resume is seen to differ.
+`full` prints the table of cuts (clean or error, same or differs) and fails
+for every clean or safe cut that runs differently and every error finding
+that no difference confirms. Exit status 77: no judge (see fetch_judge.sh).
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+# The sources stay as committed: no bytecode beside them.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import judge as judge_module  # noqa: E402
+import num_to_ngc  # noqa: E402
+import programs  # noqa: E402
+
+# Translated block numbers are input line numbers plus this, so that a part's
+# header lines, numbered below its first copied line, stay positive.
+BLOCK_BASE = 1000
+HEADER_LINES = 9
+INPUT_NAME = "PROG.NC"
+
+
+class Ncsplit:
+    def __init__(self, binary):
+        self.binary = binary
+
+    def run(self, folder, args):
+        done = subprocess.run([self.binary] + args, cwd=folder, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=120)
+        return done.returncode, done.stdout.decode("latin-1")
+
+    def plan(self, folder, limit, safe):
+        args = ["--check", "--json"] + (["--safe-cuts"] if safe else []) + [INPUT_NAME, str(limit)]
+        status, out = self.run(folder, args)
+        if status not in (0, 4):
+            raise RuntimeError("ncsplit %s: exit status %d" % (" ".join(args), status))
+        return json.loads(out)
+
+    def parts(self, folder, limit, safe):
+        args = (["--safe-cuts"] if safe else []) + [INPUT_NAME, str(limit)]
+        status, _ = self.run(folder, args)
+        if status not in (0, 4):
+            raise RuntimeError("ncsplit %s: exit status %d" % (" ".join(args), status))
+
+
+def write_program(folder, lines):
+    with open(os.path.join(folder, INPUT_NAME), "wb") as f:
+        f.write("".join(line + "\r\n" for line in lines).encode("ascii"))
+
+
+def read_lines(path):
+    with open(path, "rb") as f:
+        return f.read().decode("latin-1").split("\r\n")
+
+
+def moves_in(moves, first, last):
+    return [m for m in moves
+            if m.line is not None and BLOCK_BASE + first <= m.line <= BLOCK_BASE + last]
+
+
+class Verdict:
+    """One cut: what the check said and what the judge saw."""
+
+    def __init__(self, program, mode, cut, findings, difference):
+        self.program = program
+        self.mode = mode
+        self.cut = cut
+        self.findings = findings
+        self.difference = difference
+
+    def levels(self):
+        return {f["level"] for f in self.findings}
+
+    def clean(self):
+        return not self.levels() & {"error", "warning"}
+
+    def error(self):
+        return "error" in self.levels()
+
+    def describe(self):
+        said = ", ".join("%s %s" % (f["level"], f["code"]) for f in self.findings
+                         if f["level"] in ("error", "warning")) or "clean"
+        return "%s %s cut after line %d: check says %s; judge: %s" % (
+            self.program, self.mode, self.cut["after_line"], said,
+            self.difference or "same")
+
+
+def whole_moves(judge, lines):
+    commands, error = judge.canon(num_to_ngc.translate(lines, BLOCK_BASE))
+    if error:
+        raise RuntimeError("the whole program does not run in the judge: " + error)
+    return judge_module.moves(commands)
+
+
+def judge_parts(judge, whole, folder, plan):
+    """The first difference (or None) of every part after the first, by cut."""
+    results = []
+    for index, cut in enumerate(plan["cuts"]):
+        part = plan["parts"][index + 1]
+        if part["first_line"] is None:
+            results.append((cut, None))
+            continue
+        first, last = part["first_line"], part["last_line"]
+        text = read_lines(os.path.join(folder, part["name"]))
+        commands, error = judge.canon(
+            num_to_ngc.translate(text, BLOCK_BASE + first - HEADER_LINES - 1))
+        expected = moves_in(whole, first, last)
+        actual = moves_in(judge_module.moves(commands), first, last)
+        difference = judge_module.first_difference(expected, actual)
+        if difference and error:
+            difference += " (the part stops: %s)" % error
+        results.append((cut, difference))
+    return results
+
+
+def judge_program(ncsplit, judge, name, lines, limit):
+    """The verdicts of one program's cuts, for the plain run and --safe-cuts."""
+    scratch = tempfile.mkdtemp(prefix="restart-truth-")
+    try:
+        whole = whole_moves(judge, lines)
+        verdicts = []
+        for mode, safe in (("split", False), ("safe-cuts", True)):
+            folder = os.path.join(scratch, mode)
+            os.mkdir(folder)
+            write_program(folder, lines)
+            plan = ncsplit.plan(folder, limit, safe)
+            ncsplit.parts(folder, limit, safe)
+            at_limit = {f["line"] for f in plan["run_findings"] if f["code"] == "no-safe-cut"}
+            for cut, difference in judge_parts(judge, whole, folder, plan):
+                if safe and cut["after_line"] in at_limit:
+                    mode_of_cut = "safe-cuts-at-limit"
+                else:
+                    mode_of_cut = mode
+                verdicts.append(Verdict(name, mode_of_cut, cut, cut["findings"], difference))
+        return verdicts
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def table(verdicts):
+    columns = ("clean-and-same", "clean-but-differs", "error-and-differs", "error-but-same",
+               "warning-and-differs", "warning-but-same")
+    rows = {}
+    for v in verdicts:
+        if v.mode != "split":
+            continue
+        level = "clean" if v.clean() else ("error" if v.error() else "warning")
+        column = level + ("-but-differs" if v.difference and level == "clean" else
+                          "-and-differs" if v.difference else
+                          "-and-same" if level == "clean" else "-but-same")
+        counts = rows.setdefault(v.program, dict.fromkeys(columns, 0))
+        counts[column] += 1
+    width = max(len(name) for name in rows) + 2
+    lines = ["%-*s" % (width, "program") + " ".join("%20s" % c for c in columns)]
+    for name, counts in rows.items():
+        lines.append("%-*s" % (width, name) + " ".join("%20d" % counts[c] for c in columns))
+    total = {c: sum(r[c] for r in rows.values()) for c in columns}
+    lines.append("%-*s" % (width, "all") + " ".join("%20d" % total[c] for c in columns))
+    return "\n".join(lines)
+
+
+def broken_claims(verdicts):
+    """The cuts where the check's word and the judge disagree."""
+    broken = []
+    for v in verdicts:
+        if v.mode == "split" and v.clean() and v.difference:
+            broken.append("clean but differs: " + v.describe())
+        elif v.mode == "safe-cuts" and v.difference:
+            broken.append("chosen by --safe-cuts but differs: " + v.describe())
+        elif v.mode == "split" and v.error() and not v.difference:
+            broken.append("error but runs the same: " + v.describe())
+    return broken
+
+
+def run_full(ncsplit, judge):
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        jobs = [pool.submit(judge_program, ncsplit, judge, name, lines, limit)
+                for name, lines, limit in programs.all_programs()]
+        verdicts = [v for job in jobs for v in job.result()]
+    print(table(verdicts))
+    safe = [v for v in verdicts if v.mode == "safe-cuts"]
+    print("--safe-cuts: %d cuts chosen, %d of them differ; %d cut at the limit" % (
+        len(safe), sum(1 for v in safe if v.difference),
+        sum(1 for v in verdicts if v.mode == "safe-cuts-at-limit")))
+    broken = broken_claims(verdicts)
+    for line in broken:
+        print(line)
+    print("%d cuts judged, %d claims of the check broken" % (
+        sum(1 for v in verdicts if v.mode == "split"), len(broken)))
+    return 1 if broken else 0
+
+
+# A cut the fixed header cannot resume: after the G91 stretch the last Z text
+# is an increment, the header restarts at Z-45 where the tool stood at Z5.
+INCREMENT_AS_POSITION = [
+    "%1", "N10G90G17G40G80", "N20G71", "N30T1M06", "N40S1500M03",
+    "N45D1", "N50G00X0.Y0.Z50.", "N60G91G00X20.Y20.", "N70G00Z-45.", "N80G90", "N90G00X40.",
+    "N100G01Z-2.F100", "N110X60.", "N120G00Z50.", "N130M05", "N140M02",
+]
+
+
+def run_proof(ncsplit, judge):
+    failures = []
+    scratch = tempfile.mkdtemp(prefix="restart-truth-proof-")
+    try:
+        # An unsplit program: its one part runs as the whole program.
+        for name, lines, _ in programs.all_programs():
+            folder = os.path.join(scratch, name)
+            os.mkdir(folder)
+            write_program(folder, lines)
+            ncsplit.parts(folder, 9999, False)
+            whole = whole_moves(judge, lines)
+            commands, error = judge.canon(
+                num_to_ngc.translate(read_lines(os.path.join(folder, "NUM_____.1--")),
+                                     BLOCK_BASE))
+            part = moves_in(judge_module.moves(commands), 1, len(lines))
+            difference = judge_module.first_difference(whole, part)
+            if error or difference or not whole:
+                failures.append("%s unsplit: %s" % (name, error or difference or "no moves"))
+        # A cut after the increment: the judge must see the part differ.
+        folder = os.path.join(scratch, "increment")
+        os.mkdir(folder)
+        write_program(folder, INCREMENT_AS_POSITION)
+        verdicts = [v for v in judge_program(ncsplit, judge, "increment",
+                                             INCREMENT_AS_POSITION, 14)
+                    if v.mode == "split"]
+        after = INCREMENT_AS_POSITION.index("N90G00X40.") + 1
+        cut = [v for v in verdicts if v.cut["after_line"] == after]
+        if len(cut) != 1 or not cut[0].difference or "-45" not in cut[0].difference:
+            failures.append("the cut after the G91 stretch is not seen to start at Z-45: %s" %
+                            [v.describe() for v in verdicts])
+        else:
+            print("known difference seen: " + cut[0].describe())
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    for line in failures:
+        print("FAILED " + line)
+    print("%d programs unsplit, 1 known difference: %d failures" % (
+        len(programs.all_programs()), len(failures)))
+    return 1 if failures else 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--ncsplit", required=True)
+    parser.add_argument("--judge", required=True, help="the folder fetch_judge.sh unpacked")
+    parser.add_argument("what", choices=("proof", "full"))
+    args = parser.parse_args()
+    judge = judge_module.Judge(os.path.join(os.path.abspath(args.judge), "root"))
+    if not judge.available():
+        print("no judge in %s: run tests/restart_truth/fetch_judge.sh %s" % (args.judge, args.judge))
+        return 77
+    ncsplit = Ncsplit(os.path.abspath(args.ncsplit))
+    return run_proof(ncsplit, judge) if args.what == "proof" else run_full(ncsplit, judge)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
