@@ -125,6 +125,8 @@ class Program:
         self.add("T%dM06" % self.tool)
         self.add("D%d" % self.tool)
         self.add("S%dM03" % self.rng.choice((800, 1200, 2000, 2500)))
+        # The height again under the new tool's length, as CAM output has it.
+        self.add("G00" + self.v("Z", 50))
 
     def coolant(self):
         self.add(self.rng.choice(("M07", "M08", "M09")))
@@ -152,13 +154,16 @@ class Program:
 
     FEATURES = ("incremental", "drilling", "contour", "arcs", "tool_change", "coolant",
                 "spindle", "per_revolution", "datum_shift")
+    # One tool, no coolant, no change of spindle or feed mode: the cuts the
+    # check has nothing to say about are mostly here.
+    GEOMETRY = ("incremental", "drilling", "contour", "arcs")
 
 
-def mixed(seed, inch=False, lines=300):
+def mixed(seed, inch=False, lines=300, features=Program.FEATURES):
     program = Program(seed, inch)
     program.opening(1000 + seed)
     while len(program.lines) < lines:
-        getattr(program, program.rng.choice(Program.FEATURES))()
+        getattr(program, program.rng.choice(features))()
     program.closing()
     return program.lines
 
@@ -190,4 +195,6 @@ def all_programs():
         result.append(("mixed-%d" % seed, mixed(seed), 40 + 5 * seed))
     result.append(("inch-7", mixed(7, inch=True), 45))
     result.append(("surfacing-8", surfacing(8), 40))
+    for seed in (9, 10):
+        result.append(("geometry-%d" % seed, mixed(seed, features=Program.GEOMETRY), 25 + seed))
     return result
