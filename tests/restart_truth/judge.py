@@ -17,8 +17,10 @@ import tempfile
 TOOL_TABLE = "".join(
     "T%d P%d Z%.6f D%.6f\n" % (n, n, 10.0 * n / 25.4, (2.0 * n + 2.0) / 25.4)
     for n in range(1, 10))
-# Work system 2 (the datum shift of G54 here) X 50.8 mm, Y 25.4 mm.
-PARAMETERS = "5241 2.0\n5242 1.0\n5243 0.0\n"
+# The program's zero 200 mm below the machine's (so that a move to machine Z0
+# is a retract), and the datum shift of G54 (work system 2 here) X 50.8 mm,
+# Y 25.4 mm beside it; in inches, as the interpreter reads its parameters.
+PARAMETERS = "5221 0.0\n5222 0.0\n5223 -7.874016\n5241 2.0\n5242 1.0\n5243 -7.874016\n"
 
 _CANON = re.compile(r"^\s*\d+\s+N(\S+)\s+([A-Z_0-9]+)\((.*)\)\s*$")
 

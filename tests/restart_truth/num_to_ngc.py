@@ -17,7 +17,8 @@ word stops the translation instead of being passed on with another meaning):
   the corrector in force, so the radius follows the corrector as it does on
   the control.
 - G53/G54 (datum shifts off/on) become the work systems G54 and G55: the
-  judge's parameter file gives G55 the shift, G54 none.
+  judge's parameter file gives G55 the shift, G54 none. G52, a block in
+  machine coordinates, becomes G53.
 - G81 and G83 get G98, and ER becomes R. The generated cycles start from the
   height of their R plane, where a return to the start plane (G98) and a
   return to the R plane (G99) are the same place: the judgement does not hang
@@ -30,11 +31,11 @@ import re
 
 _WORD = re.compile(r"([A-Z])([-+]?[0-9.]+)")
 _COMMENT = re.compile(r"\([^)]*\)")
-_LEADING_BLOCK_NUMBER = re.compile(r"^N[0-9]*")
+LEADING_BLOCK_NUMBER = re.compile(r"^N[0-9]*")
 
 # G codes read as the interpreter reads them, apart from the renamed ones.
 _G_AS_IS = {0, 1, 2, 3, 17, 18, 19, 40, 41, 42, 80, 90, 91, 94, 95}
-_G_RENAMED = {70: "G20", 71: "G21", 53: "G54", 54: "G55"}
+_G_RENAMED = {70: "G20", 71: "G21", 52: "G53", 53: "G54", 54: "G55"}
 _CYCLES = {81, 83}
 _M_AS_IS = {0, 2, 3, 4, 5, 6, 7, 8, 9}
 _ADDRESSES = set("XYZIJKFSTQR")
@@ -62,7 +63,7 @@ def translate(lines, base):
         line = _COMMENT.sub("", raw.rstrip("\r\n")).strip()
         if not line or line.startswith("%") or line == "START":
             continue
-        line = _LEADING_BLOCK_NUMBER.sub("", line).replace("ER", "R")
+        line = LEADING_BLOCK_NUMBER.sub("", line).replace("ER", "R")
         rest = _WORD.sub("", line).replace(" ", "")
         if rest:
             raise UnsupportedWord("line %d: %r" % (index, raw))

@@ -5,7 +5,8 @@ one random stream, so a seed names a program for good. The mixed programs
 draw features one after another: incremental stretches, drilling and peck
 cycles, contours under cutter compensation, arcs (some continuing without
 their G word), tool changes with their corrector, coolant and spindle
-changes, feed per revolution and a datum shift. Every feature starts and
+changes, feed per revolution, a datum shift and a retract in machine
+coordinates. Every feature starts and
 ends at a clearance height and leaves the modes as it found them unless it
 is about them, so that the programs stay valid for the interpreter (which
 refuses a compensation entry shorter than the tool radius, for one).
@@ -152,8 +153,12 @@ class Program:
         self.add("G00" + self.v("Z", CLEARANCE))
         self.add("G53")
 
+    def machine_retract(self):
+        # To the top of the machine's travel, in machine coordinates.
+        self.add("G52G00Z0.")
+
     FEATURES = ("incremental", "drilling", "contour", "arcs", "tool_change", "coolant",
-                "spindle", "per_revolution", "datum_shift")
+                "spindle", "per_revolution", "datum_shift", "machine_retract")
     # One tool, no coolant, no change of spindle or feed mode: the cuts the
     # check has nothing to say about are mostly here.
     GEOMETRY = ("incremental", "drilling", "contour", "arcs")
@@ -192,8 +197,8 @@ def surfacing(seed, lines=300):
 def all_programs():
     result = []
     for seed in (1, 2, 3, 4, 5, 6):
-        result.append(("mixed-%d" % seed, mixed(seed), 40 + 5 * seed))
-    result.append(("inch-7", mixed(7, inch=True), 45))
+        result.append(("mixed-%d" % seed, mixed(seed), 26 + 3 * seed))
+    result.append(("inch-7", mixed(7, inch=True), 30))
     result.append(("surfacing-8", surfacing(8), 40))
     for seed in (9, 10):
         result.append(("geometry-%d" % seed, mixed(seed, features=Program.GEOMETRY), 25 + seed))

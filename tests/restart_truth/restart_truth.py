@@ -51,15 +51,15 @@ class Ncsplit:
                               capture_output=True, timeout=120)
         return done.returncode, done.stdout.decode("latin-1")
 
-    def plan(self, folder, limit, safe):
-        args = ["--check", "--json"] + (["--safe-cuts"] if safe else []) + [INPUT_NAME, str(limit)]
+    def plan(self, folder, limit, options):
+        args = ["--check", "--json"] + options + [INPUT_NAME, str(limit)]
         status, out = self.run(folder, args)
         if status not in (0, 4):
             raise RuntimeError("ncsplit %s: exit status %d" % (" ".join(args), status))
         return json.loads(out)
 
-    def parts(self, folder, limit, safe):
-        args = (["--safe-cuts"] if safe else []) + [INPUT_NAME, str(limit)]
+    def parts(self, folder, limit, options):
+        args = options + [INPUT_NAME, str(limit)]
         status, _ = self.run(folder, args)
         if status not in (0, 4):
             raise RuntimeError("ncsplit %s: exit status %d" % (" ".join(args), status))
@@ -114,7 +114,12 @@ def whole_moves(judge, lines):
     return judge_module.moves(commands)
 
 
-def judge_parts(judge, whole, folder, plan):
+def block_text(line):
+    """A line without the block number the renumbering replaces."""
+    return num_to_ngc.LEADING_BLOCK_NUMBER.sub("", line)
+
+
+def judge_parts(judge, whole, folder, plan, lines):
     """The first difference (or None) of every part after the first, by cut."""
     results = []
     for index, cut in enumerate(plan["cuts"]):
@@ -124,6 +129,13 @@ def judge_parts(judge, whole, folder, plan):
             continue
         first, last = part["first_line"], part["last_line"]
         text = read_lines(os.path.join(folder, part["name"]))
+        # The plan's line numbers are what maps a part's blocks to the whole
+        # program's: a part that does not hold those lines there would make
+        # every comparison after it meaningless.
+        copied = text[HEADER_LINES:HEADER_LINES + last - first + 1]
+        if [block_text(t) for t in copied] != [block_text(t) for t in lines[first - 1:last]]:
+            raise RuntimeError("%s does not hold input lines %d-%d after its header" %
+                               (part["name"], first, last))
         commands, error = judge.canon(
             num_to_ngc.translate(text, BLOCK_BASE + first - HEADER_LINES - 1))
         expected = moves_in(whole, first, last)
@@ -135,24 +147,30 @@ def judge_parts(judge, whole, folder, plan):
     return results
 
 
+# The runs whose parts are judged: a name, the options of the run, and
+# whether its plan moves cuts to places it chose (then a cut it could not
+# move, a no-safe-cut finding, is told apart).
+MODES = (
+    ("split", []),
+    ("safe-cuts", ["--safe-cuts"]),
+)
+
+
 def judge_program(ncsplit, judge, name, lines, limit):
-    """The verdicts of one program's cuts, for the plain run and --safe-cuts."""
+    """The verdicts of one program's cuts, for every run of MODES."""
     scratch = tempfile.mkdtemp(prefix="restart-truth-")
     try:
         whole = whole_moves(judge, lines)
         verdicts = []
-        for mode, safe in (("split", False), ("safe-cuts", True)):
+        for mode, options in MODES:
             folder = os.path.join(scratch, mode)
             os.mkdir(folder)
             write_program(folder, lines)
-            plan = ncsplit.plan(folder, limit, safe)
-            ncsplit.parts(folder, limit, safe)
+            plan = ncsplit.plan(folder, limit, options)
+            ncsplit.parts(folder, limit, options)
             at_limit = {f["line"] for f in plan["run_findings"] if f["code"] == "no-safe-cut"}
-            for cut, difference in judge_parts(judge, whole, folder, plan):
-                if safe and cut["after_line"] in at_limit:
-                    mode_of_cut = "safe-cuts-at-limit"
-                else:
-                    mode_of_cut = mode
+            for cut, difference in judge_parts(judge, whole, folder, plan, lines):
+                mode_of_cut = mode + "-at-limit" if cut["after_line"] in at_limit else mode
                 verdicts.append(Verdict(name, mode_of_cut, cut, cut["findings"], difference))
         return verdicts
     finally:
@@ -212,13 +230,33 @@ def run_full(ncsplit, judge):
     return 1 if broken else 0
 
 
-# A cut the fixed header cannot resume: after the G91 stretch the last Z text
-# is an increment, the header restarts at Z-45 where the tool stood at Z5.
+# Cuts whose verdict is known without the check: after the G91 stretch the
+# last Z text is an increment, and the header restarts at Z-45 where the tool
+# stood at Z5; after a retract, with the tool, spindle and feed that the header
+# gives, the next part runs as the program does.
 INCREMENT_AS_POSITION = [
-    "%1", "N10G90G17G40G80", "N20G71", "N30T1M06", "N40S1500M03",
-    "N45D1", "N50G00X0.Y0.Z50.", "N60G91G00X20.Y20.", "N70G00Z-45.", "N80G90", "N90G00X40.",
+    "%1", "N10G90G17G40G80", "N20G71", "N30T1M06", "N40S1500M03", "N45D1",
+    "N50G00X0.Y0.Z50.", "N60G91G00X20.Y20.", "N70G00Z-45.", "N80G90", "N90G00X40.",
     "N100G01Z-2.F100", "N110X60.", "N120G00Z50.", "N130M05", "N140M02",
 ]
+AFTER_A_RETRACT = [
+    "%1", "N10G90G17G40G80", "N20G71", "N30T1M06", "N40S1500M03", "N45D1",
+    "N50G00X0.Y0.Z50.", "N60G00X10.Y10.", "N70G00Z10.", "N80G01Z-2.F100", "N90X30.",
+    "N100G00Z10.", "N110G00X40.Y10.", "N120G01Z-2.F100", "N130X60.", "N140G00Z50.",
+    "N150M05", "N160M02",
+]
+# Program, the line the cut comes after, and what the judge must say: None
+# for the same run, else a text its difference holds.
+KNOWN_CUTS = (
+    ("increment", INCREMENT_AS_POSITION, "N90G00X40.", "(40.0000, 20.0000, -45.0000)"),
+    ("retract", AFTER_A_RETRACT, "N100G00Z10.", None),
+)
+
+
+def limit_cutting_after(line):
+    """The limit whose first cut falls after input line `line`: the first part
+    holds two lines as they are and then blocks 1 to LIMIT - 5."""
+    return line - 2 + 5
 
 
 def run_proof(ncsplit, judge):
@@ -230,7 +268,7 @@ def run_proof(ncsplit, judge):
             folder = os.path.join(scratch, name)
             os.mkdir(folder)
             write_program(folder, lines)
-            ncsplit.parts(folder, 9999, False)
+            ncsplit.parts(folder, 9999, [])
             whole = whole_moves(judge, lines)
             commands, error = judge.canon(
                 num_to_ngc.translate(read_lines(os.path.join(folder, "NUM_____.1--")),
@@ -239,26 +277,24 @@ def run_proof(ncsplit, judge):
             difference = judge_module.first_difference(whole, part)
             if error or difference or not whole:
                 failures.append("%s unsplit: %s" % (name, error or difference or "no moves"))
-        # A cut after the increment: the judge must see the part differ.
-        folder = os.path.join(scratch, "increment")
-        os.mkdir(folder)
-        write_program(folder, INCREMENT_AS_POSITION)
-        verdicts = [v for v in judge_program(ncsplit, judge, "increment",
-                                             INCREMENT_AS_POSITION, 14)
-                    if v.mode == "split"]
-        after = INCREMENT_AS_POSITION.index("N90G00X40.") + 1
-        cut = [v for v in verdicts if v.cut["after_line"] == after]
-        if len(cut) != 1 or not cut[0].difference or "-45" not in cut[0].difference:
-            failures.append("the cut after the G91 stretch is not seen to start at Z-45: %s" %
-                            [v.describe() for v in verdicts])
-        else:
-            print("known difference seen: " + cut[0].describe())
+        for name, lines, marker, expected in KNOWN_CUTS:
+            after = lines.index(marker) + 1
+            verdicts = judge_program(ncsplit, judge, name, lines, limit_cutting_after(after))
+            cut = [v for v in verdicts if v.mode == "split" and v.cut["after_line"] == after]
+            seen = cut[0].difference if len(cut) == 1 else "no cut after line %d" % after
+            if expected is None and seen is not None or \
+                    expected is not None and (seen is None or expected not in seen):
+                failures.append("%s: the cut after line %d should %s; judge: %s" % (
+                    name, after, "run the same" if expected is None else "start " + expected,
+                    seen or "same"))
+            else:
+                print("known cut judged right: " + cut[0].describe())
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     for line in failures:
         print("FAILED " + line)
-    print("%d programs unsplit, 1 known difference: %d failures" % (
-        len(programs.all_programs()), len(failures)))
+    print("%d programs unsplit, %d known cuts: %d failures" % (
+        len(programs.all_programs()), len(KNOWN_CUTS), len(failures)))
     return 1 if failures else 0
 
 
