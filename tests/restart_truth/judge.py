@@ -81,103 +81,157 @@ STATE_USE = {
 
 
 class Move:
-    def __init__(self, line, kind, start, args, state):
+    """One move: where the tool starts and ends in machine coordinates (mm,
+    offsets and tool length included, so that a change of offset that moves
+    nothing moves nothing here either), the interpreter's own words for it,
+    and the state it runs under."""
+
+    def __init__(self, line, kind, start, end, args, state):
         self.line = line
         self.kind = kind
         self.start = start
+        self.end = end
         self.args = args
         self.state = state
 
-    def key(self):
+    def used_state(self):
         kind_use = {"STRAIGHT_TRAVERSE": (_ALL,), "STRAIGHT_FEED": (_ALL, _FEEDS),
                     "ARC_FEED": (_ALL, _FEEDS, _ARCS)}[self.kind]
-        used = tuple(sorted((name, value) for name, value in self.state.items()
-                            if STATE_USE[name] in kind_use))
-        return (self.kind, self.start, self.args, used)
+        return {name: value for name, value in self.state.items()
+                if STATE_USE[name] in kind_use}
+
+    def key(self):
+        return (self.kind, self.start, self.end, self.args,
+                tuple(sorted(self.used_state().items())))
 
     def describe(self):
-        return "line %s from %s %s(%s) under %s" % (
-            self.line, "(%s)" % ", ".join(self.start), self.kind, self.args,
-            ", ".join("%s=%s" % item for item in self.key()[3]))
+        return "line %s %s from %s to %s (machine mm; words %s) under %s" % (
+            self.line, self.kind, point(self.start), point(self.end), self.args,
+            ", ".join("%s=%s" % item for item in sorted(self.used_state().items())))
+
+
+def point(xyz):
+    return "(%s)" % ", ".join(xyz)
 
 
 # Where an arc ends, from its words in the plane's own order.
 _ARC_AXES = {"XY": (0, 1, 2), "YZ": (2, 0, 1), "XZ": (1, 2, 0)}
+_MOVES = ("STRAIGHT_TRAVERSE", "STRAIGHT_FEED", "ARC_FEED")
 
 
-def _end_point(kind, args, plane):
-    values = [a.strip() for a in args.split(",")]
+def _numbers(args):
+    return [float(a) for a in args.replace(",", " ").split()]
+
+
+def _program_end(kind, args, plane):
+    values = _numbers(args)
     if kind != "ARC_FEED":
-        return tuple(values[:3])
+        return values[:3]
     first, second, axis = values[0], values[1], values[5]
-    order = _ARC_AXES[plane]
-    return tuple((first, second, axis)[order[i]] for i in range(3))
+    return [(first, second, axis)[_ARC_AXES[plane][i]] for i in range(3)]
 
 
-def _spindle_speed(state):
-    return state["spindle_speed"] if state["spindle"] != "stopped" else "-"
+class _Machine:
+    """The interpreter's state as its canonical commands set it. The
+    standalone interpreter prints lengths in the units in force when it
+    prints them; they are kept in mm."""
+
+    def __init__(self):
+        self.state = {"units": "mm", "tool": 0, "length_offset": "0", "work_offset": "1",
+                      "shift": "0", "feed_rate": "0", "feed_mode": "per-minute",
+                      "spindle": "stopped", "spindle_speed": "-", "flood": "off",
+                      "mist": "off", "plane": "XY"}
+        self.speed = "0"
+        self.work = [0.0, 0.0, 0.0]
+        self.shift = [0.0, 0.0, 0.0]
+        self.length = 0.0
+        self.position = ("?", "?", "?")
+
+    def mm(self):
+        return 25.4 if self.state["units"] == "inch" else 1.0
+
+    def set(self, name, args):
+        s = self.state
+        if name == "USE_LENGTH_UNITS":
+            s["units"] = "inch" if "INCH" in args else "mm"
+        elif name == "CHANGE_TOOL":
+            # A machine changes tools at its own change position, which the
+            # interpreter does not move to: where the next move starts is that
+            # place, alike in every run, and not the height before the change.
+            s["tool"] = int(args)
+            self.position = ("change position",)
+        elif name == "USE_TOOL_LENGTH_OFFSET":
+            s["length_offset"] = args
+            self.length = _numbers(args)[2] * self.mm()
+        elif name == "SET_G5X_OFFSET":
+            s["work_offset"] = args
+            self.work = [v * self.mm() for v in _numbers(args)[1:4]]
+        elif name == "SET_G92_OFFSET":
+            s["shift"] = args
+            self.shift = [v * self.mm() for v in _numbers(args)[0:3]]
+        elif name == "SET_FEED_RATE":
+            s["feed_rate"] = args
+        elif name == "SET_FEED_MODE":
+            s["feed_mode"] = "per-revolution" if _numbers(args)[1] == 1 else "per-minute"
+        elif name == "SET_SPINDLE_SPEED":
+            self.speed = args.split(",")[-1].strip()
+        elif name in ("START_SPINDLE_CLOCKWISE", "START_SPINDLE_COUNTERCLOCKWISE",
+                      "STOP_SPINDLE_TURNING"):
+            s["spindle"] = {"START_SPINDLE_CLOCKWISE": "M03",
+                            "START_SPINDLE_COUNTERCLOCKWISE": "M04"}.get(name, "stopped")
+        elif name in ("FLOOD_ON", "FLOOD_OFF"):
+            s["flood"] = "on" if name == "FLOOD_ON" else "off"
+        elif name in ("MIST_ON", "MIST_OFF"):
+            s["mist"] = "on" if name == "MIST_ON" else "off"
+        elif name == "SELECT_PLANE":
+            s["plane"] = args.replace("CANON_PLANE_", "")
+        s["spindle_speed"] = self.speed if s["spindle"] != "stopped" else "-"
+
+    def move(self, line, kind, args):
+        end = _program_end(kind, args, self.state["plane"])
+        offset = [self.work[i] + self.shift[i] + (self.length if i == 2 else 0.0)
+                  for i in range(3)]
+        # Thousandths: finer than any generated value, coarser than the
+        # interpreter's rounding of a length to its printed digits.
+        machine = tuple("%.3f" % (end[i] * self.mm() + offset[i] + 0.0) for i in range(3))
+        done = Move(line, kind, self.position, machine, args, dict(self.state))
+        self.position = machine
+        return done
 
 
 def moves(commands):
     """The moves of a run with the state each runs under, in order."""
-    state = {"units": "mm", "tool": 0, "length_offset": "0", "work_offset": "1",
-             "shift": "0", "feed_rate": "0", "feed_mode": "per-minute",
-             "spindle": "stopped", "spindle_speed": "0", "flood": "off",
-             "mist": "off", "plane": "XY"}
-    speed = "0"
-    position = ("?", "?", "?")
+    machine = _Machine()
     result = []
-    setters = {
-        "USE_LENGTH_UNITS": lambda a: state.update(units="inch" if "INCH" in a else "mm"),
-        "CHANGE_TOOL": lambda a: state.update(tool=int(a)),
-        "USE_TOOL_LENGTH_OFFSET": lambda a: state.update(length_offset=a),
-        "SET_G5X_OFFSET": lambda a: state.update(work_offset=a),
-        "SET_G92_OFFSET": lambda a: state.update(shift=a),
-        "SET_FEED_RATE": lambda a: state.update(feed_rate=a),
-        "SET_FEED_MODE": lambda a: state.update(
-            feed_mode="per-revolution" if a.split(",")[1].strip() == "1" else "per-minute"),
-        "START_SPINDLE_CLOCKWISE": lambda a: state.update(spindle="M03"),
-        "START_SPINDLE_COUNTERCLOCKWISE": lambda a: state.update(spindle="M04"),
-        "STOP_SPINDLE_TURNING": lambda a: state.update(spindle="stopped"),
-        "FLOOD_ON": lambda a: state.update(flood="on"),
-        "FLOOD_OFF": lambda a: state.update(flood="off"),
-        "MIST_ON": lambda a: state.update(mist="on"),
-        "MIST_OFF": lambda a: state.update(mist="off"),
-        "SELECT_PLANE": lambda a: state.update(plane=a.replace("CANON_PLANE_", "")),
-    }
     for number, name, args in commands:
-        if name == "SET_SPINDLE_SPEED":
-            speed = args.split(",")[-1].strip()
-        elif name in setters:
-            setters[name](args)
-        elif name in ("STRAIGHT_TRAVERSE", "STRAIGHT_FEED", "ARC_FEED"):
-            snapshot = dict(state, spindle_speed=speed)
-            snapshot["spindle_speed"] = _spindle_speed(snapshot)
-            result.append(Move(number, name, position, args, snapshot))
-            position = _end_point(name, args, state["plane"])
+        if name in _MOVES:
+            result.append(machine.move(number, name, args))
+        else:
+            machine.set(name, args)
     return result
 
 
 def _explain(want, got):
     said = []
     for what, mine, theirs in (("move", want.kind, got.kind),
-                               ("from", "(%s)" % ", ".join(want.start), "(%s)" % ", ".join(got.start)),
-                               ("to", want.args, got.args)):
+                               ("from", point(want.start), point(got.start)),
+                               ("to", point(want.end), point(got.end)),
+                               ("words", want.args, got.args)):
         if mine != theirs:
             said.append("%s %s / %s" % (what, mine, theirs))
-    mine, theirs = dict(want.key()[3]), dict(got.key()[3])
-    for name in sorted(set(mine) | set(theirs)):
-        if mine.get(name) != theirs.get(name):
-            said.append("%s %s / %s" % (name, mine.get(name), theirs.get(name)))
+    mine, theirs = want.used_state(), got.used_state()
+    for name in sorted(set(mine) & set(theirs)):
+        if mine[name] != theirs[name]:
+            said.append("%s %s / %s" % (name, mine[name], theirs[name]))
     return "; ".join(said)
 
 
 def first_difference(expected, actual):
     """None when the two lists of moves agree, else a readable line: what the
-    whole program does / what the part does."""
+    whole program does / what the part does, positions in machine mm."""
     for index, (want, got) in enumerate(zip(expected, actual)):
         if want.key() != got.key():
-            return "move %d (block of line %d, %s): %s" % (
+            return "move %d (block of line %d, %s; machine mm): %s" % (
                 index + 1, want.line, want.kind, _explain(want, got))
     if len(expected) != len(actual):
         longer, which = (expected, "program") if len(expected) > len(actual) else (actual, "part")

@@ -34,6 +34,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import judge as judge_module  # noqa: E402
 import num_to_ngc  # noqa: E402
 import programs  # noqa: E402
+import reproductions  # noqa: E402
 
 # Translated block numbers are input line numbers plus this, so that a part's
 # header lines, numbered below its first copied line, stay positive.
@@ -215,7 +216,8 @@ def broken_claims(verdicts):
 def run_full(ncsplit, judge):
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         jobs = [pool.submit(judge_program, ncsplit, judge, name, lines, limit)
-                for name, lines, limit in programs.all_programs()]
+                for name, lines, limit in
+                programs.all_programs() + reproductions.all_reproductions()]
         verdicts = [v for job in jobs for v in job.result()]
     print(table(verdicts))
     safe = [v for v in verdicts if v.mode == "safe-cuts"]
@@ -248,15 +250,10 @@ AFTER_A_RETRACT = [
 # Program, the line the cut comes after, and what the judge must say: None
 # for the same run, else a text its difference holds.
 KNOWN_CUTS = (
-    ("increment", INCREMENT_AS_POSITION, "N90G00X40.", "(40.0000, 20.0000, -45.0000)"),
+    # Machine Z: Z-45 less the program's zero 200 mm below, plus tool 1's 10 mm.
+    ("increment", INCREMENT_AS_POSITION, "N90G00X40.", "(40.000, 20.000, -235.000)"),
     ("retract", AFTER_A_RETRACT, "N100G00Z10.", None),
 )
-
-
-def limit_cutting_after(line):
-    """The limit whose first cut falls after input line `line`: the first part
-    holds two lines as they are and then blocks 1 to LIMIT - 5."""
-    return line - 2 + 5
 
 
 def run_proof(ncsplit, judge):
@@ -279,7 +276,7 @@ def run_proof(ncsplit, judge):
                 failures.append("%s unsplit: %s" % (name, error or difference or "no moves"))
         for name, lines, marker, expected in KNOWN_CUTS:
             after = lines.index(marker) + 1
-            verdicts = judge_program(ncsplit, judge, name, lines, limit_cutting_after(after))
+            verdicts = judge_program(ncsplit, judge, name, lines, reproductions.limit_cutting_after(after))
             cut = [v for v in verdicts if v.mode == "split" and v.cut["after_line"] == after]
             seen = cut[0].difference if len(cut) == 1 else "no cut after line %d" % after
             if expected is None and seen is not None or \
