@@ -50,12 +50,20 @@ test: build judge
 	@$(call install_when_missing,groff,groff-base)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# Offline, the judge's tests skip and say so; in CI a judge that cannot be
+# fetched fails the run, so that they are never skipped there unseen.
 judge:
+ifeq ($(CI),true)
 	@bash tests/restart_truth/fetch_judge.sh build-judge
+else
+	@bash tests/restart_truth/fetch_judge.sh build-judge || \
+	  echo "make: the judge was not fetched; the restart_truth tests will skip" >&2
+endif
 
-# The restart check against the interpreter alone (tests/restart_truth/).
+# The restart check against the interpreter alone (tests/restart_truth/),
+# with the table of cuts and every claim of the check that the judge breaks.
 test-restart-truth: build judge
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -L restart_truth
+	ctest --test-dir $(BUILD_DIR) --verbose -L restart_truth
 
 # Starts the program in the scratch folder run/ on a copy of the bundled example.
 run: build

@@ -215,10 +215,12 @@ def _explain(want, got):
     said = []
     for what, mine, theirs in (("move", want.kind, got.kind),
                                ("from", point(want.start), point(got.start)),
-                               ("to", point(want.end), point(got.end)),
-                               ("words", want.args, got.args)):
+                               ("to", point(want.end), point(got.end))):
         if mine != theirs:
             said.append("%s %s / %s" % (what, mine, theirs))
+    # The words say more only where the places agree: an arc's centre.
+    if not said and want.args != got.args:
+        said.append("words %s / %s" % (want.args, got.args))
     mine, theirs = want.used_state(), got.used_state()
     for name in sorted(set(mine) & set(theirs)):
         if mine[name] != theirs[name]:

@@ -13,6 +13,11 @@ CLOSING = ["N900G00Z50.", "N910M05", "N920M02"]
 
 # Name, the lines after the opening, and the line after which the cut falls.
 CASES = (
+    # The one case where nothing goes wrong: a cut after a retract, with the
+    # tool, spindle and feed that the header gives.
+    ("after-a-retract",
+     ["N100G00X10.Y10.", "N110G00Z10.", "N120G01Z-2.F100", "N130X30.", "N140G00Z10.",
+      "N150G00X40.Y10.", "N160G01Z-2.F100", "N170X60."], "N140G00Z10."),
     # The last Z text is an increment; the tool stands at Z5.
     ("increment-read-as-position",
      ["N100G91G00X20.Y20.", "N110G00Z-45.", "N120G90", "N130G00X40.", "N140G01Z-2.F100",
@@ -66,12 +71,17 @@ def limit_cutting_after(line):
     return line - 2 + 5
 
 
-def all_reproductions():
-    """Name, lines, limit and the line the cut falls after, for each case."""
+def cases():
+    """Name, lines and the input line the cut falls after, for each case."""
     result = []
     for name, body, marker in CASES:
         lines = OPENING + body + CLOSING
-        result.append((name, lines, limit_cutting_after(lines.index(marker) + 1)))
+        result.append((name, lines, lines.index(marker) + 1))
     name, lines, marker = NO_CORRECTOR
-    result.append((name, lines, limit_cutting_after(lines.index(marker) + 1)))
+    result.append((name, lines, lines.index(marker) + 1))
     return result
+
+
+def all_reproductions():
+    """Name, lines and limit of each case, as the generated programs give them."""
+    return [(name, lines, limit_cutting_after(after)) for name, lines, after in cases()]

@@ -12,7 +12,8 @@ copied block the two must make the same moves under the same state.
     restart_truth.py --ncsplit BIN --judge ROOT full    the check's claims
 
 `proof` holds what is true today and must stay: an unsplit program runs as
-the whole program, and a cut the header cannot resume is seen to differ.
+the whole program, a cut the header cannot resume is seen to differ, and a
+cut after a retract is seen to run the same.
 `full` prints the table of cuts (clean or error, same or differs) and fails
 for every clean or safe cut that runs differently and every error finding
 that no difference confirms. Exit status 77: no judge (see fetch_judge.sh).
@@ -148,9 +149,9 @@ def judge_parts(judge, whole, folder, plan, lines):
     return results
 
 
-# The runs whose parts are judged: a name, the options of the run, and
-# whether its plan moves cuts to places it chose (then a cut it could not
-# move, a no-safe-cut finding, is told apart).
+# The runs whose parts are judged: a name and the options of the run, for the
+# check's plan and for the split alike. A cut that the plan reports as not
+# moved to a safe place (no-safe-cut) is named MODE-at-limit.
 MODES = (
     ("split", []),
     ("safe-cuts", ["--safe-cuts"]),
@@ -232,27 +233,14 @@ def run_full(ncsplit, judge):
     return 1 if broken else 0
 
 
-# Cuts whose verdict is known without the check: after the G91 stretch the
-# last Z text is an increment, and the header restarts at Z-45 where the tool
-# stood at Z5; after a retract, with the tool, spindle and feed that the header
-# gives, the next part runs as the program does.
-INCREMENT_AS_POSITION = [
-    "%1", "N10G90G17G40G80", "N20G71", "N30T1M06", "N40S1500M03", "N45D1",
-    "N50G00X0.Y0.Z50.", "N60G91G00X20.Y20.", "N70G00Z-45.", "N80G90", "N90G00X40.",
-    "N100G01Z-2.F100", "N110X60.", "N120G00Z50.", "N130M05", "N140M02",
-]
-AFTER_A_RETRACT = [
-    "%1", "N10G90G17G40G80", "N20G71", "N30T1M06", "N40S1500M03", "N45D1",
-    "N50G00X0.Y0.Z50.", "N60G00X10.Y10.", "N70G00Z10.", "N80G01Z-2.F100", "N90X30.",
-    "N100G00Z10.", "N110G00X40.Y10.", "N120G01Z-2.F100", "N130X60.", "N140G00Z50.",
-    "N150M05", "N160M02",
-]
-# Program, the line the cut comes after, and what the judge must say: None
-# for the same run, else a text its difference holds.
+# Cuts whose verdict is known without the check, and what the judge must
+# say there: None for the same run, else a text its difference holds. After
+# the G91 stretch the header restarts at the increment Z-45 (machine Z: less
+# the program's zero 200 mm below, plus tool 1's 10 mm) where the tool stood
+# at Z5 (-185); after a retract the next part runs as the program does.
 KNOWN_CUTS = (
-    # Machine Z: Z-45 less the program's zero 200 mm below, plus tool 1's 10 mm.
-    ("increment", INCREMENT_AS_POSITION, "N90G00X40.", "(40.000, 20.000, -235.000)"),
-    ("retract", AFTER_A_RETRACT, "N100G00Z10.", None),
+    ("increment-read-as-position", "from (40.000, 20.000, -185.000) / (40.000, 20.000, -235.000)"),
+    ("after-a-retract", None),
 )
 
 
@@ -266,6 +254,8 @@ def run_proof(ncsplit, judge):
             os.mkdir(folder)
             write_program(folder, lines)
             ncsplit.parts(folder, 9999, [])
+            if os.path.exists(os.path.join(folder, "NUM_____.2--")):
+                failures.append("%s is split at limit 9999" % name)
             whole = whole_moves(judge, lines)
             commands, error = judge.canon(
                 num_to_ngc.translate(read_lines(os.path.join(folder, "NUM_____.1--")),
@@ -274,15 +264,17 @@ def run_proof(ncsplit, judge):
             difference = judge_module.first_difference(whole, part)
             if error or difference or not whole:
                 failures.append("%s unsplit: %s" % (name, error or difference or "no moves"))
-        for name, lines, marker, expected in KNOWN_CUTS:
-            after = lines.index(marker) + 1
-            verdicts = judge_program(ncsplit, judge, name, lines, reproductions.limit_cutting_after(after))
+        known = {name: (lines, after) for name, lines, after in reproductions.cases()}
+        for name, expected in KNOWN_CUTS:
+            lines, after = known[name]
+            verdicts = judge_program(ncsplit, judge, name, lines,
+                                     reproductions.limit_cutting_after(after))
             cut = [v for v in verdicts if v.mode == "split" and v.cut["after_line"] == after]
             seen = cut[0].difference if len(cut) == 1 else "no cut after line %d" % after
             if expected is None and seen is not None or \
                     expected is not None and (seen is None or expected not in seen):
                 failures.append("%s: the cut after line %d should %s; judge: %s" % (
-                    name, after, "run the same" if expected is None else "start " + expected,
+                    name, after, "run the same" if expected is None else "differ: " + expected,
                     seen or "same"))
             else:
                 print("known cut judged right: " + cut[0].describe())
