@@ -40,7 +40,7 @@ import reproductions  # noqa: E402
 # Translated block numbers are input line numbers plus this, so that a part's
 # header lines, numbered below its first copied line, stay positive.
 BLOCK_BASE = 1000
-HEADER_LINES = 9
+TRAILER_LINES = 2
 INPUT_NAME = "PROG.NC"
 
 
@@ -131,15 +131,19 @@ def judge_parts(judge, whole, folder, plan, lines):
             continue
         first, last = part["first_line"], part["last_line"]
         text = read_lines(os.path.join(folder, part["name"]))
+        # The header is what the part holds beyond its copied lines and the
+        # trailer of a part that is not the last: so a header of another
+        # shape is judged the same way.
+        trailer = TRAILER_LINES if index + 2 < len(plan["parts"]) else 0
+        header = part["lines"] - (last - first + 1) - trailer
         # The plan's line numbers are what maps a part's blocks to the whole
         # program's: a part that does not hold those lines there would make
         # every comparison after it meaningless.
-        copied = text[HEADER_LINES:HEADER_LINES + last - first + 1]
+        copied = text[header:header + last - first + 1]
         if [block_text(t) for t in copied] != [block_text(t) for t in lines[first - 1:last]]:
             raise RuntimeError("%s does not hold input lines %d-%d after its header" %
                                (part["name"], first, last))
-        commands, error = judge.canon(
-            num_to_ngc.translate(text, BLOCK_BASE + first - HEADER_LINES - 1))
+        commands, error = judge.canon(num_to_ngc.translate(text, BLOCK_BASE + first - header - 1))
         expected = moves_in(whole, first, last)
         actual = moves_in(judge_module.moves(commands), first, last)
         difference = judge_module.first_difference(expected, actual)
