@@ -205,6 +205,22 @@ def table(verdicts):
     return "\n".join(lines)
 
 
+def table_of_codes(verdicts):
+    """For each finding code: at how many cuts of the plain split it stands,
+    and how many of those the judge sees run differently."""
+    counts = {}
+    for v in verdicts:
+        if v.mode != "split":
+            continue
+        for code in {(f["level"], f["code"]) for f in v.findings}:
+            fired, differs = counts.get(code, (0, 0))
+            counts[code] = (fired + 1, differs + (1 if v.difference else 0))
+    lines = ["%-8s %-22s %6s %8s" % ("level", "finding", "cuts", "differ")]
+    for (level, code), (fired, differs) in sorted(counts.items()):
+        lines.append("%-8s %-22s %6d %8d" % (level, code, fired, differs))
+    return "\n".join(lines)
+
+
 def broken_claims(verdicts):
     """The cuts where the check's word and the judge disagree."""
     broken = []
@@ -225,6 +241,9 @@ def run_full(ncsplit, judge):
                 programs.all_programs() + reproductions.all_reproductions()]
         verdicts = [v for job in jobs for v in job.result()]
     print(table(verdicts))
+    print()
+    print(table_of_codes(verdicts))
+    print()
     safe = [v for v in verdicts if v.mode == "safe-cuts"]
     print("--safe-cuts: %d cuts chosen, %d of them differ; %d cut at the limit" % (
         len(safe), sum(1 for v in safe if v.difference),
