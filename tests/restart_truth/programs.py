@@ -5,8 +5,8 @@ one random stream, so a seed names a program for good. The mixed programs
 draw features one after another: incremental stretches, drilling and peck
 cycles, contours under cutter compensation, arcs (some continuing without
 their G word), tool changes with their corrector, coolant and spindle
-changes, feed per revolution, a datum shift and a retract in machine
-coordinates. Every feature starts and
+changes, feed per revolution, a datum shift, a retract in machine
+coordinates and arcs in the XZ plane. Every feature starts and
 ends at a clearance height and leaves the modes as it found them unless it
 is about them, so that the programs stay valid for the interpreter (which
 refuses a compensation entry shorter than the tool radius, for one).
@@ -153,12 +153,25 @@ class Program:
         self.add("G00" + self.v("Z", CLEARANCE))
         self.add("G53")
 
+    def side_arcs(self):
+        # Arcs in the XZ plane (G18), centres by I and K, then back to G17.
+        x, y = self.rng.randrange(10, 60), self.rng.randrange(10, 60)
+        r = self.rng.choice((3, 4, 5))
+        self.add("G00" + self.xy(x, y))
+        self.add("G00" + self.v("Z", 2))
+        self.add("G18")
+        self.add("G01" + self.v("Z", 0) + self.feed())
+        self.add("G02" + self.v("X", x + 2 * r) + self.v("Z", 0) + self.v("I", r) + self.v("K", 0))
+        self.add("G03" + self.v("X", x + 4 * r) + self.v("Z", 0) + self.v("I", r) + self.v("K", 0))
+        self.add("G00" + self.v("Z", CLEARANCE))
+        self.add("G17")
+
     def machine_retract(self):
         # To the top of the machine's travel, in machine coordinates.
         self.add("G52G00Z0.")
 
     FEATURES = ("incremental", "drilling", "contour", "arcs", "tool_change", "coolant",
-                "spindle", "per_revolution", "datum_shift", "machine_retract")
+                "spindle", "per_revolution", "datum_shift", "machine_retract", "side_arcs")
     # One tool, no coolant, no change of spindle or feed mode: the cuts the
     # check has nothing to say about are mostly here.
     GEOMETRY = ("incremental", "drilling", "contour", "arcs")
