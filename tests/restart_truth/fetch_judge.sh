@@ -17,9 +17,12 @@ mkdir -p "$judge_dir/debs" "$judge_dir/root"
 cd "$judge_dir/debs"
 # The boost library of the interpreter's Python plug-in is missing from every
 # plain Debian; the others of its ldd list are on most machines, and are
-# fetched only where a package of them is not installed.
+# fetched only where a package of them is not installed. The interpreter
+# starts Python, which needs its standard library (judge.py points it there
+# when it is unpacked here).
 wanted="linuxcnc-uspace libboost-python1.74.0"
-for package in libpython3.11 libedit2 libbsd0 libmd0 libtirpc3 libtirpc-common \
+for package in libpython3.11 libpython3.11-minimal libpython3.11-stdlib \
+  libedit2 libbsd0 libmd0 libtirpc3 libtirpc-common \
   libgssapi-krb5-2 libkrb5-3 libk5crypto3 libkrb5support0 libkeyutils1 libcom-err2 \
   libexpat1 libtinfo6 zlib1g; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||

@@ -32,10 +32,15 @@ class JudgeError(Exception):
 class Judge:
     def __init__(self, root):
         self.rs274 = os.path.join(root, "usr", "bin", "rs274")
-        self.env = dict(os.environ)
+        self.env = {name: value for name, value in os.environ.items()
+                    if name not in ("PYTHONHOME", "PYTHONPATH")}
         self.env["LD_LIBRARY_PATH"] = "%s:%s" % (
             os.path.join(root, "usr", "lib"),
             os.path.join(root, "usr", "lib", "x86_64-linux-gnu"))
+        # The interpreter starts the system's Python 3.11; where that has no
+        # standard library, fetch_judge.sh unpacked one beside the judge.
+        if os.path.isdir(os.path.join(root, "usr", "lib", "python3.11", "encodings")):
+            self.env["PYTHONHOME"] = os.path.join(root, "usr")
 
     def available(self):
         return os.access(self.rs274, os.X_OK)
