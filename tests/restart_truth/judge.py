@@ -82,6 +82,15 @@ STATE_USE = {
     "units": _ALL, "tool": _ALL, "length_offset": _ALL, "work_offset": _ALL,
     "shift": _ALL, "feed_rate": _FEEDS, "feed_mode": _FEEDS, "spindle": _FEEDS,
     "spindle_speed": _FEEDS, "flood": _FEEDS, "mist": _FEEDS, "plane": _ARCS,
+    "distance": _ALL, "compensation": _ALL,
+}
+# Modes the interpreter reports only in its comments.
+_COMMENTED_MODES = {
+    "distance mode changed to incremental": ("distance", "G91"),
+    "distance mode changed to absolute": ("distance", "G90"),
+    "cutter radius compensation on left": ("compensation", "G41"),
+    "cutter radius compensation on right": ("compensation", "G42"),
+    "cutter radius compensation off": ("compensation", "G40"),
 }
 
 
@@ -145,7 +154,8 @@ class _Machine:
         self.state = {"units": "mm", "tool": 0, "length_offset": "0", "work_offset": "1",
                       "shift": "0", "feed_rate": "0", "feed_mode": "per-minute",
                       "spindle": "stopped", "spindle_speed": "-", "flood": "off",
-                      "mist": "off", "plane": "XY"}
+                      "mist": "off", "plane": "XY", "distance": "G90",
+                      "compensation": "G40"}
         self.speed = "0"
         self.work = [0.0, 0.0, 0.0]
         self.shift = [0.0, 0.0, 0.0]
@@ -190,6 +200,11 @@ class _Machine:
             s["mist"] = "on" if name == "MIST_ON" else "off"
         elif name == "SELECT_PLANE":
             s["plane"] = args.replace("CANON_PLANE_", "")
+        elif name == "COMMENT":
+            said = args.strip('"').replace("interpreter: ", "")
+            if said in _COMMENTED_MODES:
+                mode, value = _COMMENTED_MODES[said]
+                s[mode] = value
         s["spindle_speed"] = self.speed if s["spindle"] != "stopped" else "-"
 
     def move(self, line, kind, args):

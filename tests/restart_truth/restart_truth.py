@@ -240,6 +240,9 @@ def run_full(ncsplit, judge):
                 for name, lines, limit in
                 programs.all_programs() + reproductions.all_reproductions()]
         verdicts = [v for job in jobs for v in job.result()]
+    for v in verdicts:
+        print(v.describe())
+    print()
     print(table(verdicts))
     print()
     print(table_of_codes(verdicts))
@@ -249,6 +252,7 @@ def run_full(ncsplit, judge):
         len(safe), sum(1 for v in safe if v.difference),
         sum(1 for v in verdicts if v.mode == "safe-cuts-at-limit")))
     broken = broken_claims(verdicts)
+    print()
     for line in broken:
         print(line)
     print("%d cuts judged, %d claims of the check broken" % (
