@@ -70,6 +70,8 @@ class Judge:
                 commands.append((number, match.group(2), match.group(3)))
             elif line.strip() and line.strip() != "executing":
                 errors.append(line.strip())
+        errors += [line.strip() for line in done.stderr.splitlines()
+                   if line.strip() and line.strip() != "executing"]
         if done.returncode != 0 and not errors:
             errors.append("rs274 exit status %d" % done.returncode)
         return commands, " / ".join(errors)

@@ -234,12 +234,17 @@ def broken_claims(verdicts):
     return broken
 
 
-def run_full(ncsplit, judge):
+def all_verdicts(ncsplit, judge):
+    """Every cut of the generated programs and the reproductions, judged."""
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         jobs = [pool.submit(judge_program, ncsplit, judge, name, lines, limit)
                 for name, lines, limit in
                 programs.all_programs() + reproductions.all_reproductions()]
-        verdicts = [v for job in jobs for v in job.result()]
+        return [v for job in jobs for v in job.result()]
+
+
+def run_full(ncsplit, judge):
+    verdicts = all_verdicts(ncsplit, judge)
     for v in verdicts:
         print(v.describe())
     print()
@@ -307,6 +312,16 @@ def run_proof(ncsplit, judge):
                 print("known cut judged right: " + cut[0].describe())
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
+    # The full judgement runs here too, its claims unasserted: so that the
+    # test of the claims, while it is expected to fail, fails only for them,
+    # and every generated program keeps a number of cuts worth judging.
+    verdicts = all_verdicts(ncsplit, judge)
+    table(verdicts)
+    print("the full judgement: %d claims of the check broken" % len(broken_claims(verdicts)))
+    for name, _, limit in programs.all_programs():
+        cuts = sum(1 for v in verdicts if v.program == name and v.mode == "split")
+        if not 5 <= cuts <= 20:
+            failures.append("%s at limit %d has %d cuts, not 5 to 20" % (name, limit, cuts))
     for line in failures:
         print("FAILED " + line)
     print("%d programs unsplit, %d known cuts: %d failures" % (
