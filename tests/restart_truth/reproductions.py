@@ -56,6 +56,15 @@ CASES = (
       "N200G01Z-2.F100", "N210X60."], "N150G00Z50."),
 )
 
+# Line 5 sets G91 for its own block's sake, which the program ends on line
+# 6: the header replays it, so its own moves run incremental.
+INCREMENTAL_LEAD_LINE = (
+    "incremental-lead-line",
+    ["%1", "N10G90G17G40G80", "N20G71", "N30T1M06", "N40G91S1500M03", "N50G90D1",
+     "N60G00X0.Y0.Z50.", "N100G00X10.Y10.", "N110G00Z10.", "N120G01Z-2.F100", "N130X30.",
+     "N140G00Z10.", "N150G00X40.Y10.", "N160G01Z-2.F100", "N170X60."]
+    + CLOSING, "N140G00Z10.")
+
 # A program without a corrector: the header's N1D1 gives a length offset that
 # the program never had.
 NO_CORRECTOR = (
@@ -77,8 +86,8 @@ def cases():
     for name, body, marker in CASES:
         lines = OPENING + body + CLOSING
         result.append((name, lines, lines.index(marker) + 1))
-    name, lines, marker = NO_CORRECTOR
-    result.append((name, lines, lines.index(marker) + 1))
+    for name, lines, marker in (INCREMENTAL_LEAD_LINE, NO_CORRECTOR):
+        result.append((name, lines, lines.index(marker) + 1))
     return result
 
 
