@@ -25,10 +25,6 @@ PARAMETERS = "5221 0.0\n5222 0.0\n5223 -7.874016\n5241 2.0\n5242 1.0\n5243 -7.87
 _CANON = re.compile(r"^\s*\d+\s+N(\S+)\s+([A-Z_0-9]+)\((.*)\)\s*$")
 
 
-class JudgeError(Exception):
-    pass
-
-
 class Judge:
     def __init__(self, root):
         self.rs274 = os.path.join(root, "usr", "bin", "rs274")

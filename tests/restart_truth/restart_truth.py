@@ -337,7 +337,8 @@ def main():
     args = parser.parse_args()
     judge = judge_module.Judge(os.path.join(os.path.abspath(args.judge), "root"))
     if not judge.available():
-        print("no judge in %s: run tests/restart_truth/fetch_judge.sh %s" % (args.judge, args.judge))
+        print("no judge in %s: run tests/restart_truth/fetch_judge.sh %s" %
+              (args.judge, args.judge))
         return 77
     ncsplit = Ncsplit(os.path.abspath(args.ncsplit))
     return run_proof(ncsplit, judge) if args.what == "proof" else run_full(ncsplit, judge)
