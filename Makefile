@@ -29,7 +29,7 @@ ifeq ($(SOFT_EXTENDED),1)
   CMAKE_FLAGS += -DNCSPLIT_SOFT_EXTENDED=ON
 endif
 
-.PHONY: all build test test-aarch64 run bench fuzz clean install uninstall package format \
+.PHONY: all build test judge test-restart-truth test-aarch64 run bench fuzz clean install uninstall package format \
   format-check windows windows-tools wine-tools test-windows
 
 # $(call install_when_missing,COMMAND,DEBIAN-PACKAGE)
@@ -44,10 +44,26 @@ $(BUILD_DIR)/build.ninja:
 build: $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# The manual page's test renders it with groff.
-test: build
+# The manual page's test renders it with groff; the restart check's is judged
+# by an independent interpreter, unpacked once into build-judge/ for every build.
+test: build judge
 	@$(call install_when_missing,groff,groff-base)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# Offline, the judge's tests skip and say so; in CI a judge that cannot be
+# fetched fails the run, so that they are never skipped there unseen.
+judge:
+ifeq ($(CI),true)
+	@bash tests/restart_truth/fetch_judge.sh build-judge
+else
+	@bash tests/restart_truth/fetch_judge.sh build-judge || \
+	  echo "make: the judge was not fetched; the restart_truth tests will skip" >&2
+endif
+
+# The restart check against the interpreter alone (tests/restart_truth/),
+# with the table of cuts and every claim of the check that the judge breaks.
+test-restart-truth: build judge
+	ctest --test-dir $(BUILD_DIR) --verbose -L restart_truth
 
 # Starts the program in the scratch folder run/ on a copy of the bundled example.
 run: build
@@ -57,7 +73,7 @@ run: build
 
 clean:
 	rm -rf build build-sanitize build-soft-extended build-aarch64 build-bench build-fuzz build-release build-package \
-	  build-windows run
+	  build-windows build-judge run
 
 # Into $(DESTDIR)$(PREFIX): bin/, share/man/man1/, share/doc/ncsplit/.
 install:
