@@ -202,7 +202,7 @@ class ProgramWalk {
     CutReport& cut = report_.cuts[pending_->cutIndex];
     const std::string header = progress_.FirstLinesOfPart(pending_->cutIndex + 1);
     cut.header = HeaderTextsOf(header);
-    const ModalState restart = RestartState(settings_.startState, header);
+    const ModalState restart = RestartState(settings_.startState, pending_->program, header);
     cut.findings = CheckCut(
         CutContext{pending_->program, restart, pending_->next, cut.header, settings_.clearance});
     pending_.reset();
@@ -374,8 +374,9 @@ void AddStaleParts(const SplitPlan& plan, FileSystem& fileSystem, CheckReport& r
 
 }  // namespace
 
-ModalState RestartState(const ModalState& startState, std::string_view header) {
-  ModalState state = startState;
+ModalState RestartState(const ModalState& startState, const ModalState& cut,
+                        std::string_view header) {
+  ModalState state = gcode::PartStartState(startState, cut);
   gcode::Block block;
   for (const std::string_view line : WrittenLines(header)) {
     gcode::ReadBlock(line, block);
