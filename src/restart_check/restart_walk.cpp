@@ -11,6 +11,7 @@
 #include "restart_check/long_line_watch.h"
 #include "restart_check/plan_progress.h"
 #include "restart_check/restart_rules.h"
+#include "restart_check/unread_codes.h"
 #include "split/next_part.h"
 #include "split/split_state.h"
 #include "textfile/file_system.h"
@@ -147,6 +148,8 @@ class ProgramWalk {
         if (followed_.size() < kMaxFollowedReferences) followed_.push_back({number_, *target});
       }
     }
+    if (effect.unreadWord) unread_.NoteWords(block_, number_);
+    if (block_.unreadText) unread_.NoteText(line, number_);
     if (number_ == kToolChangeLine) toolChangeLead_ = effect.toolChange;
     if (number_ == kSpindleStartLine) spindleStartLead_ = effect.spindleStart;
     if (pending_) NoteNextPartBlock(pending_->next, effect, program_, number_);
@@ -246,6 +249,7 @@ class ProgramWalk {
                                "lines hold an N but do not begin with one") +
                          ": the renumbering cuts off the first character"));
     }
+    if (std::optional<Finding> unread = unread_.TakeFinding()) run.push_back(std::move(*unread));
   }
 
   PlanProgress& progress_;
@@ -259,6 +263,7 @@ class ProgramWalk {
   LineCount firstCharacter_;
   LineCount lineFeeds_;
   LineCount references_;
+  UnreadCodes unread_;
   std::vector<Reference> followed_;
   bool toolChangeLead_ = false;
   bool spindleStartLead_ = false;

@@ -136,6 +136,16 @@ TEST(CheckRun, ExitStatusAndOneLineOnStandardError) {
        55,
        "ncsplit: --check: error 55 at pgm-ctr 422: the picture would be the input file itself"},
       {{"--check", "--start-state", "X=5", "CLEAN.NC", "20"}, 2, "ncsplit: --start-state:"},
+      {{"--check", "--start-state", "G20", "CLEAN.NC", "20"},
+       2,
+       "ncsplit: --start-state: G20: the check does not model it"},
+      {{"--check", "--start-state=G90 M06", "CLEAN.NC", "20"},
+       2,
+       "ncsplit: --start-state: M06: it does something once"},
+      {{"--safe-cuts", "--start-state", "T1", "CLEAN.NC", "20"},
+       2,
+       "ncsplit: --start-state: T1: only G and M codes"},
+      {{"--check", "--start-state", "G54 M05 M09", "CLEAN.NC", "20"}, 0, ""},
       {{"--check", "CLEAN.NC", "20", "--start-state"}, 2, "ncsplit: --start-state needs"},
   };
   for (const auto& row : cases) {
