@@ -14,6 +14,7 @@
 #include "restart_check/restart_walk.h"
 #include "restart_check/safe_cut_policy.h"
 #include "restart_check/split_plan.h"
+#include "restart_check/start_state_advice.h"
 #include "restart_check/start_state_words.h"
 #include "restart_check/svg_report.h"
 #include "restart_check/text_report.h"
@@ -125,6 +126,7 @@ CheckReport MakeCheckReport(const std::string& fileName, const std::string& limi
   planner.join();
   report.parts = std::move(plan.parts);
   if (policy) AddPartsCutAtTheLimit(policy->PartsCutAtTheLimit(), report);
+  AddStartStateAdvice(report);
   return report;
 }
 

@@ -106,6 +106,62 @@ TEST(CheckRun, TextReportForAPersonWithoutColourOffATerminal) {
   EXPECT_EQ(check.output.find('\x1b'), std::string::npos);
 }
 
+// What a user reads of what the check does not model, of a rapid that the
+// restart slows to a feed, of an extra axis moved, and of an error that one
+// state set once causes at every cut, in the text and the JSON report.
+TEST(CheckRun, WarningsAndAdviceAsTheUserReadsThem) {
+  const struct {
+    std::string name;
+    std::vector<std::pair<std::size_t, std::string>> set;
+    int status;
+    std::string text;
+    std::string json;
+  } cases[] = {
+      {"codes not modelled",
+       {{8, "G43H1Z50."}, {12, "G 91"}},
+       0,
+       "  warning  unread-codes         line 8: the check does not model these codes and"
+       " addresses and takes them as changing nothing: G43 (line 8), H (line 8); 1 line holds"
+       " text that is not words of a capital letter and its number, which the check does not"
+       " read, first line 12: \"G 91\"\n",
+       R"({"level": "warning", "code": "unread-codes", "line": 8, "message": "the check does not model these codes and addresses and takes them as changing nothing: G43 (line 8), H (line 8); 1 line holds text)"},
+      {"a rapid slowed to a feed",
+       {{17, "G00X2.Y2."}, {18, "X3.Y3."}},
+       0,
+       "  warning  rapid-as-feed        line 17: a rapid is in force and the next part's first"
+       " move has no G word of its own: it runs at the restart's feed; program has G00 / the"
+       " restart gives G01 F100\n",
+       R"({"level": "warning", "code": "rapid-as-feed", "line": 17, )"},
+      {"an extra axis moved",
+       {{6, "G00A0.B0."}, {10, "G00A90."}},
+       0,
+       "  warning  extra-axis           line 10: the program moved the A axis from its first"
+       " value, and the restart does not bring it back; program has A away from its first value"
+       " / the restart gives A where the machine has it\n",
+       R"({"level": "warning", "code": "extra-axis", "line": 10, )"},
+      {"an offset set once",
+       {{6, "G54"}},
+       4,
+       "\n3 errors, 0 warnings\nEvery cut has the error work-offset of line 6: if the control"
+       " starts every program in G54, say so with --start-state G54\n",
+       R"("start_state_advice": "G54",)"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+    lines.resize(40, "G00X5.Y5.");
+    for (const auto& [line, text] : row.set) lines[line - 1] = text;
+    ScratchFolder folder;
+    folder.WriteFile("PROG.NC", Program(lines));
+    const BinaryOutcome text = RunPiped(folder.path(), {"--check", "PROG.NC", "20"}, "");
+    EXPECT_EQ(text.exitStatus, row.status) << text.errors;
+    EXPECT_NE(text.output.find(row.text), std::string::npos) << text.output;
+    const BinaryOutcome json = RunPiped(folder.path(), {"--check", "--json", "PROG.NC", "20"}, "");
+    EXPECT_EQ(json.exitStatus, row.status) << json.errors;
+    EXPECT_NE(json.output.find(row.json), std::string::npos) << json.output;
+  }
+}
+
 TEST(CheckRun, ExitStatusAndOneLineOnStandardError) {
   ScratchFolder folder;
   folder.WriteFile("CLEAN.NC", CleanProgram());
