@@ -73,12 +73,14 @@ constexpr CodeTable kMCodes = [] {
 }();
 
 // The addresses other than G and M: those the state follows or that change
-// nothing it follows (N, the arc's I, J, K and R), and those it does not read.
-enum class AddressKind : unsigned char { kRead, kUnread };
+// nothing it follows (N, the arc's I, J, K and R), the extra axes, and those
+// it does not read. One look-up a word, as every word of a program passes.
+enum class AddressKind : unsigned char { kRead, kUnread, kExtraAxis };
 
 constexpr std::array<AddressKind, 26> kAddresses = [] {
   std::array<AddressKind, 26> kinds{};
   for (const char letter : std::string_view("EHLOPQ")) kinds[letter - 'A'] = AddressKind::kUnread;
+  for (const char letter : ExtraAxes::kLetters) kinds[letter - 'A'] = AddressKind::kExtraAxis;
   return kinds;
 }();
 
@@ -265,12 +267,16 @@ BlockEffect ApplyBlock(ModalState& state, const Block& block, std::uint64_t line
       case 'M':
         break;
       default:
-        if (const std::size_t axis = ExtraAxes::kLetters.find(word.letter);
-            axis != std::string_view::npos) {
-          MoveExtraAxis(state, axis, word.text, incremental, line);
-        } else if (word.letter < 'A' || word.letter > 'Z' ||
-                   kAddresses[word.letter - 'A'] == AddressKind::kUnread) {
-          effect.unreadWord = true;
+        switch (kAddresses[word.letter - 'A']) {
+          case AddressKind::kRead:
+            break;
+          case AddressKind::kUnread:
+            effect.unreadWord = true;
+            break;
+          case AddressKind::kExtraAxis:
+            MoveExtraAxis(state, ExtraAxes::kLetters.find(word.letter), word.text, incremental,
+                          line);
+            break;
         }
         break;
     }
@@ -299,8 +305,7 @@ BlockEffect ApplyBlock(ModalState& state, const Block& block, std::uint64_t line
 
 bool ModelsWord(const Word& word) {
   if (word.letter == 'G' || word.letter == 'M') return RowOf(word.letter, word.text) != nullptr;
-  return word.letter >= 'A' && word.letter <= 'Z' &&
-         kAddresses[word.letter - 'A'] == AddressKind::kRead;
+  return kAddresses[word.letter - 'A'] != AddressKind::kUnread;
 }
 
 StartStateCode StartStateCodeOf(char letter, std::string_view text) {

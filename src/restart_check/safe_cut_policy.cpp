@@ -100,6 +100,9 @@ void SafeCutPolicy::Plan(const SplitState& state) {
   std::array<std::uint64_t, 13> lastKey{};
   bool lastAnswer = false;
   bool asked = false;
+  ModalState restartHere = restart;
+  std::pair<std::uint64_t, std::uint64_t> restartTools{gcode::kStartStateLine,
+                                                       gcode::kStartStateLine};
   const auto isSafe = [&] {
     if (program.lastMotionKind != 0 || !program.position.zKnown ||
         program.position.z.Value() <= settings_.clearance) {
@@ -120,9 +123,13 @@ void SafeCutPolicy::Plan(const SplitState& state) {
     if (asked && key == lastKey) return lastAnswer;
     const HeaderTexts header{std::string(texts[0].View()), std::string(texts[1].View()),
                              std::string(texts[2].View()), ""};
-    // The tool the restart runs with is the one this cut leaves in the spindle.
-    const ModalState restartHere =
-        RestartStateOf(gcode::PartStartState(settings_.startState, program), state);
+    // The tool the restart runs with is the one this cut leaves in the
+    // spindle, which only a tool word changes.
+    if (program.tool.line != restartTools.first ||
+        program.selectedTool.line != restartTools.second) {
+      restartHere = RestartStateOf(gcode::PartStartState(settings_.startState, program), state);
+      restartTools = {program.tool.line, program.selectedTool.line};
+    }
     const std::vector<Finding> findings =
         CheckCut(CutContext{program, restartHere, noNextPart, header, settings_.clearance});
     lastAnswer = std::none_of(findings.begin(), findings.end(), [](const Finding& finding) {
