@@ -33,6 +33,9 @@ TEST(RunFindingsTest, EachNamesTheFirstLineAndTheCount) {
   } cases[] = {
       {"tool change missing on line 4", CrLfLines(with(UsualProgram(40), 4, "G00X1.")),
        "lead-lines", 4, ""},
+      // A T word alone selects a tool and changes none.
+      {"a tool selected on line 4", CrLfLines(with(UsualProgram(40), 4, "T1")), "lead-lines", 4,
+       "line 4 is not a tool change"},
       {"spindle start missing on line 5", CrLfLines(with(UsualProgram(40), 5, "M08")), "lead-lines",
        5, ""},
       {"a comment with an N",
