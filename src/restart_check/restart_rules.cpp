@@ -74,14 +74,24 @@ std::string ToolText(const ValueSetting& tool) {
 }
 
 // The restart keeps the tool the previous part leaves in the spindle unless
-// line 4 changes it.
+// line 4 changes it. A line 4 that selects another tool also changes what
+// a tool change of the next part without a T word of its own loads.
 std::optional<Finding> Tool(const CutContext& cut) {
   const ValueSetting& has = cut.program.tool;
   const ValueSetting& gives = cut.restart.tool;
-  if (SameValue(has, gives)) return std::nullopt;
-  return Make(FindingLevel::kError, "tool", has.line,
-              "the restart runs with another tool than the one in the spindle at the cut",
-              ToolText(has), ToolText(gives));
+  if (!SameValue(has, gives)) {
+    return Make(FindingLevel::kError, "tool", has.line,
+                "the restart runs with another tool than the one in the spindle at the cut",
+                ToolText(has), ToolText(gives));
+  }
+  const ValueSetting& selected = cut.program.selectedTool;
+  if (!cut.next.toolChangeTakesSelection || SameValue(selected, cut.restart.selectedTool)) {
+    return std::nullopt;
+  }
+  return Make(FindingLevel::kError, "tool", selected.line,
+              "the next part's first tool change has no T word and loads the tool the restart"
+              " selected, not the one selected before the cut",
+              ToolText(selected) + " selected", ToolText(cut.restart.selectedTool) + " selected");
 }
 
 std::optional<Finding> Corrector(const CutContext& cut) {
@@ -264,6 +274,11 @@ void NoteNextPartBlock(NextPartStart& next, const gcode::BlockEffect& effect,
     next.cycle = false;
   }
   if (after.cycle.line == line) next.cycle = IsCycle(after.cycle.code);
+  if (after.selectedTool.line == line) next.toolSelected = true;
+  if (effect.toolChange && !next.toolChangeSeen) {
+    next.toolChangeSeen = true;
+    next.toolChangeTakesSelection = !next.toolSelected;
+  }
   if (effect.feedWord) next.feedWordSeen = true;
   if (effect.planeWord) next.planeWordSeen = true;
   if (!effect.moves) return;
