@@ -60,8 +60,8 @@ constexpr CodeTable kGCodes = [] {
 }();
 
 // M00 to M99: the codes of the ISO list whose meaning every control shares.
-// The rest are the machine maker's (clamps, gears, overrides) or another
-// control's (M30, M98, M99), and left unread.
+// The rest are the machine maker's (clamps, gears, overrides) or mean
+// different things on different controls (M30, M98, M99), and left unread.
 constexpr CodeTable kMCodes = [] {
   CodeTable table{};
   Set(table, {0, 1, 2}, CodeAction::kStop);
