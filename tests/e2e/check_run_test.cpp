@@ -107,9 +107,10 @@ TEST(CheckRun, TextReportForAPersonWithoutColourOffATerminal) {
 }
 
 // What a user reads of what the check does not model, of a rapid that the
-// restart slows to a feed, of an extra axis moved, and of an error that one
-// state set once causes at every cut, in the text and the JSON report.
-TEST(CheckRun, WarningsAndAdviceAsTheUserReadsThem) {
+// restart slows to a feed, of an extra axis moved, of a tool selected before
+// the cut, and of an error that one state set once causes at every cut, in
+// the text and the JSON report.
+TEST(CheckRun, FindingsAndAdviceAsTheUserReadsThem) {
   const struct {
     std::string name;
     std::vector<std::pair<std::size_t, std::string>> set;
@@ -139,6 +140,13 @@ TEST(CheckRun, WarningsAndAdviceAsTheUserReadsThem) {
        " value, and the restart does not bring it back; program has A away from its first value"
        " / the restart gives A where the machine has it\n",
        R"({"level": "warning", "code": "extra-axis", "line": 10, )"},
+      {"a tool selected for the next part's tool change",
+       {{16, "T2"}, {18, "M06"}},
+       4,
+       "  error    tool                 line 16: the next part's first tool change has no T word"
+       " and loads the tool the restart selected, not the one selected before the cut; program"
+       " has T2 selected / the restart gives T1 selected\n",
+       R"({"level": "error", "code": "tool", "line": 16, )"},
       {"an offset set once",
        {{6, "G54"}},
        4,
