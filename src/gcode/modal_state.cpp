@@ -1,41 +1,90 @@
 #include "gcode/modal_state.h"
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 
 namespace gcode {
 
 namespace {
 
-// The groups of the modal G and M codes, by code. A code without a group is
-// left alone here: it changes nothing this state follows.
 using Group = CodeSetting ModalState::*;
 constexpr int kCodeTableSize = 100;
 
-constexpr std::array<Group, kCodeTableSize> kGCodeGroups = [] {
-  std::array<Group, kCodeTableSize> groups{};
-  for (const int code : {0, 1, 2, 3}) groups[code] = &ModalState::motion;
-  for (const int code : {90, 91}) groups[code] = &ModalState::distance;
-  for (const int code : {70, 71}) groups[code] = &ModalState::units;
-  for (const int code : {17, 18, 19}) groups[code] = &ModalState::plane;
-  for (const int code : {40, 41, 42}) groups[code] = &ModalState::compensation;
-  for (const int code : {93, 94, 95}) groups[code] = &ModalState::feedMode;
-  return groups;
+// What a G or M code does to the state. A code the walk cannot be sure of
+// on this control is unread: it is followed as changing nothing, and said.
+enum class CodeAction : unsigned char {
+  kUnread,
+  kNone,          // it changes nothing followed here: a dwell, an exact stop
+  kGroup,         // it is the new code of its group
+  kMotion,        // a motion mode, which also ends a drilling cycle
+  kCycle,         // G80 ends a drilling cycle, G81 to G89 start one
+  kOffsetOff,     // G53
+  kOffsetOn,      // G54
+  kShift,         // G59, G92: their axis words give a shift or preset, not a move
+  kFlow,          // G77 calls, G79 jumps
+  kStop,          // M00, M01, M02: the spindle and the coolant stop
+  kSpindleStart,  // M03, M04
+  kToolChange,    // M06: the selected tool goes into the spindle, which stops
+};
+
+struct CodeRow {
+  CodeAction action = CodeAction::kUnread;
+  Group group = nullptr;  // of kGroup, kMotion, kCycle, kSpindleStart
+};
+
+using CodeTable = std::array<CodeRow, kCodeTableSize>;
+
+constexpr void Set(CodeTable& table, std::initializer_list<int> codes, CodeAction action,
+                   Group group = nullptr) {
+  for (const int code : codes) table[code] = CodeRow{action, group};
+}
+
+// G00 to G99 as this control reads them. G20/G21, G28, G43, G55-G58 and the
+// others left unread mean other things on other controls, or nothing here.
+constexpr CodeTable kGCodes = [] {
+  CodeTable table{};
+  Set(table, {0, 1, 2, 3}, CodeAction::kMotion, &ModalState::motion);
+  Set(table, {4, 9}, CodeAction::kNone);
+  Set(table, {17, 18, 19}, CodeAction::kGroup, &ModalState::plane);
+  Set(table, {40, 41, 42}, CodeAction::kGroup, &ModalState::compensation);
+  Set(table, {53}, CodeAction::kOffsetOff);
+  Set(table, {54}, CodeAction::kOffsetOn);
+  Set(table, {59, 92}, CodeAction::kShift);
+  Set(table, {70, 71}, CodeAction::kGroup, &ModalState::units);
+  Set(table, {77, 79}, CodeAction::kFlow);
+  Set(table, {80, 81, 82, 83, 84, 85, 86, 87, 88, 89}, CodeAction::kCycle, &ModalState::cycle);
+  Set(table, {90, 91}, CodeAction::kGroup, &ModalState::distance);
+  Set(table, {93, 94, 95}, CodeAction::kGroup, &ModalState::feedMode);
+  return table;
 }();
 
-constexpr std::array<Group, kCodeTableSize> kMCodeGroups = [] {
-  std::array<Group, kCodeTableSize> groups{};
-  for (const int code : {3, 4, 5, 19}) groups[code] = &ModalState::spindle;
-  for (const int code : {7, 8, 9}) groups[code] = &ModalState::coolant;
-  return groups;
+// M00 to M99: the codes of the ISO list whose meaning every control shares.
+// The rest are the machine maker's (clamps, gears, overrides) or mean
+// different things on different controls (M30, M98, M99), and left unread.
+constexpr CodeTable kMCodes = [] {
+  CodeTable table{};
+  Set(table, {0, 1, 2}, CodeAction::kStop);
+  Set(table, {3, 4}, CodeAction::kSpindleStart, &ModalState::spindle);
+  Set(table, {5, 19}, CodeAction::kGroup, &ModalState::spindle);
+  Set(table, {6}, CodeAction::kToolChange);
+  Set(table, {7, 8, 9}, CodeAction::kGroup, &ModalState::coolant);
+  return table;
+}();
+
+// The addresses other than G and M: those the state follows or that change
+// nothing it follows (N, the arc's I, J, K and R), the extra axes, and those
+// it does not read. One look-up a word, as every word of a program passes.
+enum class AddressKind : unsigned char { kRead, kUnread, kExtraAxis };
+
+constexpr std::array<AddressKind, 26> kAddresses = [] {
+  std::array<AddressKind, 26> kinds{};
+  for (const char letter : std::string_view("EHLOPQ")) kinds[letter - 'A'] = AddressKind::kUnread;
+  for (const char letter : ExtraAxes::kLetters) kinds[letter - 'A'] = AddressKind::kExtraAxis;
+  return kinds;
 }();
 
 bool IsCycle(int code) { return code >= 81 && code <= 89; }
-
-bool IsExtraAxis(char letter) {
-  return letter == 'A' || letter == 'B' || letter == 'C' || letter == 'U' || letter == 'V' ||
-         letter == 'W';
-}
 
 void SetValue(ValueSetting& setting, std::string_view text, std::uint64_t line) {
   setting.set = true;
@@ -43,55 +92,102 @@ void SetValue(ValueSetting& setting, std::string_view text, std::uint64_t line) 
   setting.line = line;
 }
 
-// The code of a G or M word in the tables, or -1.
-int TableCode(std::string_view text) {
+// The row of a G or M word, or none for a code outside the tables.
+const CodeRow* RowOf(char letter, std::string_view text) {
   const std::optional<int> code = WholeCode(text);
-  return code && *code < kCodeTableSize ? *code : -1;
+  if (!code || *code >= kCodeTableSize) return nullptr;
+  const CodeRow& row = (letter == 'G' ? kGCodes : kMCodes)[*code];
+  return row.action == CodeAction::kUnread ? nullptr : &row;
 }
 
-// The effect of the block's G words on the state.
-void ApplyGWord(ModalState& state, int code, const Block& block, std::uint64_t line,
-                BlockEffect& effect, bool& offsetCode, bool& speedLimit) {
-  if (const Group group = kGCodeGroups[code]) {
-    state.*group = CodeSetting{code, line};
-    if (group == &ModalState::motion) {
-      effect.motionWord = true;
-      state.cycle = CodeSetting{80, line};  // a motion code ends a cycle
-    }
-    if (group == &ModalState::plane) effect.planeWord = true;
-    return;
-  }
-  switch (code) {
-    case 80:
-      state.cycle = CodeSetting{80, line};
+// What the block's codes leave for its other words to do.
+struct CodeOutcome {
+  bool offsetCode = false;  // the axis words give an offset, not a move
+  bool speedLimit = false;  // the S word limits the speed instead of setting it
+  bool toolChange = false;
+};
+
+void ApplyCode(ModalState& state, const CodeRow& row, int code, const Block& block,
+               std::uint64_t line, BlockEffect& effect, CodeOutcome& outcome) {
+  switch (row.action) {
+    case CodeAction::kUnread:
+    case CodeAction::kNone:
       break;
-    case 53:
+    case CodeAction::kGroup:
+      state.*row.group = CodeSetting{code, line};
+      if (row.group == &ModalState::plane) effect.planeWord = true;
+      break;
+    case CodeAction::kMotion:
+      state.motion = CodeSetting{code, line};
+      state.cycle = CodeSetting{80, line};
+      effect.motionWord = true;
+      break;
+    case CodeAction::kCycle:
+      state.cycle = CodeSetting{code, line};
+      if (IsCycle(code)) effect.motionWord = true;
+      break;
+    case CodeAction::kOffsetOff:
       state.workOffset = CodeSetting{0, line};
       break;
-    case 54:
-      state.workOffset = CodeSetting{54, line};
+    case CodeAction::kOffsetOn:
+      state.workOffset = CodeSetting{code, line};
       break;
-    case 59:
-    case 92:
-      // Their axis words give the shift or the preset, not a move; G92 with
-      // S limits the spindle speed instead.
-      offsetCode = true;
+    case CodeAction::kShift:
+      // G92 with S limits the spindle speed instead.
+      outcome.offsetCode = true;
       if (code == 92 && block.Has('S')) {
-        speedLimit = true;
+        outcome.speedLimit = true;
       } else {
         state.workOffset = CodeSetting{code, line};
       }
       break;
-    case 77:
-    case 79:
+    case CodeAction::kFlow:
       effect.flowCode = code;
       break;
-    default:
-      if (IsCycle(code)) {
-        state.cycle = CodeSetting{code, line};
-        effect.motionWord = true;
-      }
+    case CodeAction::kStop:
+      state.spindle = CodeSetting{5, line};
+      state.coolant = CodeSetting{9, line};
       break;
+    case CodeAction::kSpindleStart:
+      state.spindle = CodeSetting{code, line};
+      effect.spindleStart = true;
+      break;
+    case CodeAction::kToolChange:
+      outcome.toolChange = true;
+      break;
+  }
+}
+
+// Where an extra axis word leaves its axis, and whether that is away from
+// the axis's first value.
+void MoveExtraAxis(ModalState& state, std::size_t axis, std::string_view text, bool incremental,
+                   std::uint64_t line) {
+  ExtraAxes& axes = state.extraAxes;
+  const auto bit = static_cast<std::uint8_t>(1u << axis);
+  const double value = NumberValue(text);
+  // An increment before any absolute value moves from wherever the axis is,
+  // which is taken as its first value.
+  const double before = (axes.seen & bit) != 0 ? axes.at[axis] : 0;
+  const double to = incremental ? before + value : value;
+  if ((axes.seen & bit) == 0) {
+    axes.seen |= bit;
+    axes.first[axis] = incremental ? 0 : to;
+    axes.at[axis] = axes.first[axis];
+  }
+  if (to != axes.at[axis]) axes.movedLine[axis] = line;
+  axes.at[axis] = to;
+  if (to != axes.first[axis]) {
+    axes.away |= bit;
+  } else {
+    axes.away &= static_cast<std::uint8_t>(~bit);
+  }
+  state.extraAxis = 0;
+  state.extraAxisLine = kStartStateLine;
+  for (std::size_t i = 0; i < ExtraAxes::kLetters.size(); ++i) {
+    if ((axes.away & (1u << i)) == 0) continue;
+    state.extraAxis = ExtraAxes::kLetters[i];
+    state.extraAxisLine = axes.movedLine[i];
+    break;
   }
 }
 
@@ -114,25 +210,19 @@ void AxisPosition::MoveBy(std::string_view text) {
 
 BlockEffect ApplyBlock(ModalState& state, const Block& block, std::uint64_t line) {
   BlockEffect effect;
-  bool offsetCode = false;
-  bool speedLimit = false;
+  CodeOutcome outcome;
   // The modal codes first, as the control takes the block's mode before its moves.
   for (std::size_t i = 0; i < block.wordCount; ++i) {
     const Word& word = block.words[i];
-    if (word.letter == 'G') {
-      const int code = TableCode(word.text);
-      if (code >= 0) ApplyGWord(state, code, block, line, effect, offsetCode, speedLimit);
-    } else if (word.letter == 'M') {
-      const int code = TableCode(word.text);
-      if (code < 0) continue;
-      if (const Group group = kMCodeGroups[code]) state.*group = CodeSetting{code, line};
-      if (code == 3 || code == 4) effect.spindleStart = true;
-      if (code == 6) {
-        effect.toolChange = true;
-        state.toolChangeLine = line;
-      }
+    if (word.letter != 'G' && word.letter != 'M') continue;
+    if (const CodeRow* row = RowOf(word.letter, word.text)) {
+      ApplyCode(state, *row, *WholeCode(word.text), block, line, effect, outcome);
+    } else {
+      effect.unreadWord = true;
     }
   }
+  const bool offsetCode = outcome.offsetCode;
+  const bool speedLimit = outcome.speedLimit;
   const bool incremental = state.distance.code == 91;
   bool axisWord = false;
   bool sideways = false;
@@ -140,9 +230,7 @@ BlockEffect ApplyBlock(ModalState& state, const Block& block, std::uint64_t line
     const Word& word = block.words[i];
     switch (word.letter) {
       case 'T':
-        SetValue(state.tool, word.text, line);
-        effect.toolChange = true;
-        state.toolChangeLine = line;
+        SetValue(state.selectedTool, word.text, line);
         break;
       case 'D':
         SetValue(state.corrector, word.text, line);
@@ -175,13 +263,33 @@ BlockEffect ApplyBlock(ModalState& state, const Block& block, std::uint64_t line
         }
         break;
       }
+      case 'G':
+      case 'M':
+        break;
       default:
-        if (IsExtraAxis(word.letter)) {
-          state.extraAxis = word.letter;
-          state.extraAxisLine = line;
+        switch (kAddresses[word.letter - 'A']) {
+          case AddressKind::kRead:
+            break;
+          case AddressKind::kUnread:
+            effect.unreadWord = true;
+            break;
+          case AddressKind::kExtraAxis:
+            MoveExtraAxis(state, ExtraAxes::kLetters.find(word.letter), word.text, incremental,
+                          line);
+            break;
         }
         break;
     }
+  }
+  // The tool change takes the T of its own block, or the last one before it;
+  // without any T selected the spindle holds an unknown tool. It stops the
+  // spindle, unless the block starts it again.
+  if (outcome.toolChange) {
+    effect.toolChange = true;
+    state.toolChangeLine = line;
+    state.tool = state.selectedTool;
+    state.tool.line = line;
+    if (!effect.spindleStart) state.spindle = CodeSetting{5, line};
   }
   if (axisWord) {
     effect.moves = true;
@@ -195,7 +303,45 @@ BlockEffect ApplyBlock(ModalState& state, const Block& block, std::uint64_t line
   return effect;
 }
 
+bool ModelsWord(const Word& word) {
+  if (word.letter == 'G' || word.letter == 'M') return RowOf(word.letter, word.text) != nullptr;
+  return kAddresses[word.letter - 'A'] != AddressKind::kUnread;
+}
+
+StartStateCode StartStateCodeOf(char letter, std::string_view text) {
+  const CodeRow* row = letter == 'G' || letter == 'M' ? RowOf(letter, text) : nullptr;
+  if (row == nullptr) return StartStateCode::kUnread;
+  switch (row->action) {
+    case CodeAction::kGroup:
+      if (row->group == &ModalState::spindle || row->group == &ModalState::coolant) {
+        const int code = *WholeCode(text);
+        return code == 5 || code == 9 ? StartStateCode::kState : StartStateCode::kStoppedByEnd;
+      }
+      return StartStateCode::kState;
+    case CodeAction::kMotion:
+    case CodeAction::kCycle:
+    case CodeAction::kOffsetOff:
+    case CodeAction::kOffsetOn:
+      return StartStateCode::kState;
+    case CodeAction::kShift:
+      return StartStateCode::kNeedsValues;
+    case CodeAction::kSpindleStart:
+      return StartStateCode::kStoppedByEnd;
+    default:
+      return StartStateCode::kAction;
+  }
+}
+
 ModalState DefaultStartState() { return ModalState{}; }
+
+ModalState PartStartState(const ModalState& startState, const ModalState& cut) {
+  ModalState state = startState;
+  state.spindle = CodeSetting{5, kStartStateLine};
+  state.coolant = CodeSetting{9, kStartStateLine};
+  state.tool = cut.tool;
+  state.selectedTool = cut.selectedTool;
+  return state;
+}
 
 std::string CodeText(char letter, int code) {
   std::string text(1, letter);

@@ -3,6 +3,7 @@
 // force, so that a difference can be traced back to the block that caused it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,6 +51,19 @@ class AxisPosition {
   unsigned char pendingLength_ = 0;
 };
 
+// The axes the restart does not bring back, A, B, C, U, V and W (in that
+// order, bit i for axis i): where each was first put and where it is now.
+// An axis written once and never moved again matters at no cut; one moved
+// away from that first value matters until it is back there.
+struct ExtraAxes {
+  static constexpr std::string_view kLetters = "ABCUVW";
+  std::array<double, 6> first{};
+  std::array<double, 6> at{};
+  std::array<std::uint64_t, 6> movedLine{};  // the word that moved it from its first value
+  std::uint8_t seen = 0;                     // a word of the axis came
+  std::uint8_t away = 0;                     // it stands elsewhere than its first value
+};
+
 struct Position {
   AxisPosition x, y, z;
   bool zKnown = false;  // no Z word yet: the height is whatever the machine had
@@ -66,14 +80,19 @@ struct ModalState {
   CodeSetting spindle{5};        // M03, M04, M05 stopped, M19 oriented
   CodeSetting coolant{9};        // M07, M08 on, M09 off
   CodeSetting workOffset{0};     // 0 none, else the G code that set a shift or offset
-  ValueSetting tool;             // T
-  ValueSetting corrector;        // D
-  ValueSetting speed;            // S
-  ValueSetting feed;             // F
-  // The last word of an axis that nothing restores (A, B, C, U, V, W).
+  // The tool in the spindle: the T that the last tool change (M06) loaded,
+  // not the last T word, which only selects the next tool.
+  ValueSetting tool;
+  ValueSetting selectedTool;  // the last T word: the tool the next M06 loads
+  ValueSetting corrector;     // D
+  ValueSetting speed;         // S
+  ValueSetting feed;          // F
+  ExtraAxes extraAxes;
+  // The first of the extra axes that stands away from its first value (0
+  // for none), and the line that moved it there.
   char extraAxis = 0;
   std::uint64_t extraAxisLine = kStartStateLine;
-  // The last tool change (a T or M06 word).
+  // The last tool change (an M06 word).
   std::uint64_t toolChangeLine = kStartStateLine;
 
   Position position;
@@ -93,17 +112,44 @@ struct BlockEffect {
   bool motionWord = false;    // it has a G00 to G03 or a cycle code of its own
   bool planeWord = false;     // it has a G17, G18 or G19
   bool feedWord = false;      // it has an F word
-  bool toolChange = false;    // it has a T or an M06 word
+  bool toolChange = false;    // it has an M06 word
   bool spindleStart = false;  // it has an M03 or M04 word
   int flowCode = 0;           // 77 or 79 when it calls or jumps
+  // It holds a G or M code or an address whose effect this state does not
+  // follow (ModelsWord): the state after it may not be the control's.
+  bool unreadWord = false;
 };
 
 // Applies the words of `block`, read from input line `line`, to `state`.
+// Each G and M code changes only its own group, as the table of codes in
+// modal_state.cpp says; a code the table does not know changes nothing here.
 BlockEffect ApplyBlock(ModalState& state, const Block& block, std::uint64_t line);
+
+// False for a word whose effect ApplyBlock does not follow: a G or M code
+// outside its table (G43, G20, G28, M98, ...), or an address of no meaning
+// to it (E, H, L, O, P, Q).
+bool ModelsWord(const Word& word);
+
+// What a G or M code is as a start state: kState for a code of a group a
+// control can be in when a program starts (G90, G54, M05, ...), else why not.
+enum class StartStateCode {
+  kState,
+  kUnread,        // ApplyBlock does not model it
+  kAction,        // it does something once (G04, G77, M00, M06) and is no state
+  kNeedsValues,   // G59, G92: a shift or preset is nothing without its values
+  kStoppedByEnd,  // M03, M04, M07, ...: the M02 of the part before stops them
+};
+StartStateCode StartStateCodeOf(char letter, std::string_view text);
 
 // The state a control is assumed to start a program in: G90, G17, G40, G80,
 // G94, G71, spindle stopped, coolant off, no offset.
 ModalState DefaultStartState();
+
+// The state a part after the first begins in, before its header: the
+// modal groups of `startState`, the spindle and coolant stopped by the
+// previous part's M02, and the tool in the spindle and the tool selected
+// as the previous part left them at `cut`.
+ModalState PartStartState(const ModalState& startState, const ModalState& cut);
 
 // The text of a code as a program writes it: "G91", "M05".
 std::string CodeText(char letter, int code);

@@ -46,12 +46,21 @@ struct PathMove {
   double centreX = 0, centreY = 0;  // of an arc
 };
 
+// Errors that stand at every cut for one cause each, a state --start-state
+// can give: the finding of each at the first cut, and the words that give
+// them all ("G54", "G70 G54"); empty when there are none.
+struct StartStateAdvice {
+  std::vector<Finding> causes;
+  std::string words;
+};
+
 struct CheckReport {
   std::string input;
   std::string limit;
   std::vector<PlannedPart> parts;
   std::vector<CutReport> cuts;
   std::vector<Finding> runFindings;
+  StartStateAdvice startStateAdvice;
   // The moves of the program, kept only when a picture is asked for, and
   // then at most kMaxPathMoves of them (pathShortened after that).
   std::vector<PathMove> path;

@@ -84,7 +84,9 @@ std::string JsonReport(const CheckReport& report) {
         ", \"z\": " + Quoted(cut.header.z) + ", \"approach_z\": " + Quoted(cut.header.approachZ) +
         "}, \"findings\": " + FindingsArray(cut.findings) + "}";
   }
+  const std::string& advice = report.startStateAdvice.words;
   out += "],\n \"run_findings\": " + FindingsArray(report.runFindings) +
+         ",\n \"start_state_advice\": " + (advice.empty() ? "null" : Quoted(advice)) +
          ",\n \"errors\": " + std::to_string(CountFindings(report, FindingLevel::kError)) +
          ", \"warnings\": " + std::to_string(CountFindings(report, FindingLevel::kWarning)) + "}\n";
   return out;

@@ -69,16 +69,29 @@ std::optional<Finding> CutterCompensation(const CutContext& cut) {
               CodeText('G', has.code), CodeText('G', cut.restart.compensation.code));
 }
 
-// A tool selected after the lines the header replays.
+std::string ToolText(const ValueSetting& tool) {
+  return tool.set ? "T" + tool.text : "no tool known";
+}
+
+// The restart keeps the tool the previous part leaves in the spindle unless
+// line 4 changes it. A line 4 that selects another tool also changes what
+// a tool change of the next part without a T word of its own loads.
 std::optional<Finding> Tool(const CutContext& cut) {
-  constexpr std::uint64_t kLastReplayedLine = 5;
   const ValueSetting& has = cut.program.tool;
-  if (!has.set || has.line <= kLastReplayedLine || SameValue(has, cut.restart.tool)) {
+  const ValueSetting& gives = cut.restart.tool;
+  if (!SameValue(has, gives)) {
+    return Make(FindingLevel::kError, "tool", has.line,
+                "the restart runs with another tool than the one in the spindle at the cut",
+                ToolText(has), ToolText(gives));
+  }
+  const ValueSetting& selected = cut.program.selectedTool;
+  if (!cut.next.toolChangeTakesSelection || SameValue(selected, cut.restart.selectedTool)) {
     return std::nullopt;
   }
-  return Make(FindingLevel::kError, "tool", has.line,
-              "a later tool change selected another tool than line 4", ValueText('T', has),
-              ValueText('T', cut.restart.tool));
+  return Make(FindingLevel::kError, "tool", selected.line,
+              "the next part's first tool change has no T word and loads the tool the restart"
+              " selected, not the one selected before the cut",
+              ToolText(selected) + " selected", ToolText(cut.restart.selectedTool) + " selected");
 }
 
 std::optional<Finding> Corrector(const CutContext& cut) {
@@ -134,6 +147,19 @@ std::optional<Finding> ArcContinues(const CutContext& cut) {
               CodeText('G', has.code), CodeText('G', cut.restart.motion.code));
 }
 
+std::optional<Finding> RapidAsFeed(const CutContext& cut) {
+  const CodeSetting& has = cut.program.motion;
+  if (has.code != 0 || IsCycle(cut.program.cycle.code) || cut.restart.motion.code == 0 ||
+      !cut.next.firstMotionSeen || cut.next.firstMotionHasMotionWord) {
+    return std::nullopt;
+  }
+  return Make(FindingLevel::kWarning, "rapid-as-feed", has.line,
+              "a rapid is in force and the next part's first move has no G word of its own:"
+              " it runs at the restart's feed",
+              CodeText('G', has.code),
+              CodeText('G', cut.restart.motion.code) + " " + ValueText('F', cut.restart.feed));
+}
+
 std::optional<Finding> FeedMode(const CutContext& cut) {
   return GroupDiffers(cut, &ModalState::feedMode, "feed-mode", "feed mode");
 }
@@ -173,9 +199,10 @@ std::optional<Finding> Plane(const CutContext& cut) {
 std::optional<Finding> ExtraAxis(const CutContext& cut) {
   if (cut.program.extraAxis == 0) return std::nullopt;
   const std::string axis(1, cut.program.extraAxis);
-  return Make(FindingLevel::kError, "extra-axis", cut.program.extraAxisLine,
-              "the program moves the " + axis + " axis, which the restart does not bring back",
-              axis + " set", axis + " where the machine has it");
+  return Make(FindingLevel::kWarning, "extra-axis", cut.program.extraAxisLine,
+              "the program moved the " + axis +
+                  " axis from its first value, and the restart does not bring it back",
+              axis + " away from its first value", axis + " where the machine has it");
 }
 
 std::optional<Finding> Coolant(const CutContext& cut) {
@@ -227,6 +254,7 @@ constexpr std::array kRules = {
     RestartRule{"spindle", Spindle},
     RestartRule{"spindle-speed", SpindleSpeed},
     RestartRule{"arc-continues", ArcContinues},
+    RestartRule{"rapid-as-feed", RapidAsFeed},
     RestartRule{"feed-mode", FeedMode},
     RestartRule{"feed", Feed},
     RestartRule{"work-offset", WorkOffset},
@@ -246,6 +274,11 @@ void NoteNextPartBlock(NextPartStart& next, const gcode::BlockEffect& effect,
     next.cycle = false;
   }
   if (after.cycle.line == line) next.cycle = IsCycle(after.cycle.code);
+  if (after.selectedTool.line == line) next.toolSelected = true;
+  if (effect.toolChange && !next.toolChangeSeen) {
+    next.toolChangeSeen = true;
+    next.toolChangeTakesSelection = !next.toolSelected;
+  }
   if (effect.feedWord) next.feedWordSeen = true;
   if (effect.planeWord) next.planeWordSeen = true;
   if (!effect.moves) return;

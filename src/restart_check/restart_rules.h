@@ -20,6 +20,10 @@ struct NextPartStart {
   bool firstFeedSeen = false;
   bool firstFeedHasFeed = false;   // an F word came before it or in it
   bool arcOrCycleInPlane = false;  // an arc or a cycle before any plane word
+  bool toolSelected = false;       // a T word came in the part
+  bool toolChangeSeen = false;
+  // The first tool change loads a tool selected before the part began.
+  bool toolChangeTakesSelection = false;
 };
 
 // Follows one block of the part after a cut; `after` is the program's state

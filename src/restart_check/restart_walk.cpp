@@ -11,6 +11,7 @@
 #include "restart_check/long_line_watch.h"
 #include "restart_check/plan_progress.h"
 #include "restart_check/restart_rules.h"
+#include "restart_check/unread_codes.h"
 #include "split/next_part.h"
 #include "split/renumber.h"
 #include "split/split_state.h"
@@ -139,6 +140,8 @@ class ProgramWalk {
         if (followed_.size() < kMaxFollowedReferences) followed_.push_back({number_, *target});
       }
     }
+    if (effect.unreadWord) unread_.NoteWords(block_, number_);
+    if (block_.unreadText) unread_.NoteText(line, number_);
     if (number_ == kToolChangeLine) toolChangeLead_ = effect.toolChange;
     if (number_ == kSpindleStartLine) spindleStartLead_ = effect.spindleStart;
     if (pending_) NoteNextPartBlock(pending_->next, effect, program_, number_);
@@ -194,7 +197,7 @@ class ProgramWalk {
     CutReport& cut = report_.cuts[pending_->cutIndex];
     const std::string header = progress_.FirstLinesOfPart(pending_->cutIndex + 1);
     cut.header = HeaderTextsOf(header);
-    const ModalState restart = RestartState(settings_.startState, header);
+    const ModalState restart = RestartState(settings_.startState, pending_->program, header);
     cut.findings = CheckCut(
         CutContext{pending_->program, restart, pending_->next, cut.header, settings_.clearance});
     pending_.reset();
@@ -239,6 +242,7 @@ class ProgramWalk {
                          " of more than seven digits: the renumbering drops the first seven and the"
                          " rest runs into the fresh number"));
     }
+    if (std::optional<Finding> unread = unread_.TakeFinding()) run.push_back(std::move(*unread));
   }
 
   PlanProgress& progress_;
@@ -252,6 +256,7 @@ class ProgramWalk {
   LineCount firstCharacter_;
   LineCount lineFeeds_;
   LineCount references_;
+  UnreadCodes unread_;
   std::vector<Reference> followed_;
   bool toolChangeLead_ = false;
   bool spindleStartLead_ = false;
@@ -367,8 +372,9 @@ void AddStaleParts(const SplitPlan& plan, FileSystem& fileSystem, CheckReport& r
 
 }  // namespace
 
-ModalState RestartState(const ModalState& startState, std::string_view header) {
-  ModalState state = startState;
+ModalState RestartState(const ModalState& startState, const ModalState& cut,
+                        std::string_view header) {
+  ModalState state = gcode::PartStartState(startState, cut);
   gcode::Block block;
   for (const std::string_view line : WrittenLines(header)) {
     gcode::ReadBlock(line, block);

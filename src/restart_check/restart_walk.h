@@ -22,8 +22,11 @@ struct WalkSettings {
   bool keepPath = false;
 };
 
-// The state the header text of a part produces over the start state.
-gcode::ModalState RestartState(const gcode::ModalState& startState, std::string_view header);
+// The state the header text of a part produces over the state the part
+// begins in: the start state, and what the previous part leaves on the
+// machine at `cut` (gcode::PartStartState).
+gcode::ModalState RestartState(const gcode::ModalState& startState, const gcode::ModalState& cut,
+                               std::string_view header);
 
 // The X, Y, Z and approach-height texts of a header, as written in it.
 HeaderTexts HeaderTextsOf(std::string_view header);

@@ -14,6 +14,8 @@
 #include "restart_check/restart_walk.h"
 #include "restart_check/safe_cut_policy.h"
 #include "restart_check/split_plan.h"
+#include "restart_check/start_state_advice.h"
+#include "restart_check/start_state_words.h"
 #include "restart_check/svg_report.h"
 #include "restart_check/text_report.h"
 #include "run_control/run_time_error.h"
@@ -86,15 +88,8 @@ bool UseColour(bool outputIsTerminal, const char* noColour) {
 
 bool ReadWalkSettings(const std::string& startState, const std::string& clearance,
                       WalkSettings& settings, std::string& problem) {
-  if (!startState.empty()) {
-    gcode::Block block;
-    gcode::ReadBlock(startState, block);
-    if (block.unreadText || block.programLine || block.blockDelete) {
-      problem = "ncsplit: --start-state: '" + startState +
-                "' is not a list of words such as \"G70 G91\"\n";
-      return false;
-    }
-    gcode::ApplyBlock(settings.startState, block, gcode::kStartStateLine);
+  if (!startState.empty() && !ReadStartState(startState, settings.startState, problem)) {
+    return false;
   }
   if (!clearance.empty()) {
     if (!gcode::IsNumberText(clearance)) {
@@ -131,6 +126,7 @@ CheckReport MakeCheckReport(const std::string& fileName, const std::string& limi
   planner.join();
   report.parts = std::move(plan.parts);
   if (policy) AddPartsCutAtTheLimit(policy->PartsCutAtTheLimit(), report);
+  AddStartStateAdvice(report);
   return report;
 }
 

@@ -85,9 +85,12 @@ void SafeCutPolicy::Plan(const SplitState& state) {
   // The rules are asked again only when a line has changed what they look
   // at: the lines that set the modes and values, and whether the header's
   // texts are numbers. Between two such changes a program has many rapids.
-  std::array<std::uint64_t, 12> lastKey{};
+  std::array<std::uint64_t, 13> lastKey{};
   bool lastAnswer = false;
   bool asked = false;
+  ModalState restartHere = restart;
+  std::pair<std::uint64_t, std::uint64_t> restartTools{gcode::kStartStateLine,
+                                                       gcode::kStartStateLine};
   const auto isSafe = [&] {
     if (program.lastMotionKind != 0 || !program.position.zKnown ||
         program.position.z.Value() <= settings_.clearance) {
@@ -99,16 +102,24 @@ void SafeCutPolicy::Plan(const SplitState& state) {
     const std::uint64_t textsAreNumbers = (gcode::IsNumberText(texts[0]) ? 1 : 0) |
                                           (gcode::IsNumberText(texts[1]) ? 2 : 0) |
                                           (gcode::IsNumberText(texts[2]) ? 4 : 0);
-    const std::array<std::uint64_t, 12> key = {
+    const std::array<std::uint64_t, 13> key = {
         program.distance.line,     program.units.line,    program.cycle.line,
         program.compensation.line, program.tool.line,     program.corrector.line,
         program.spindle.line,      program.speed.line,    program.feedMode.line,
-        program.workOffset.line,   program.extraAxisLine, textsAreNumbers};
+        program.workOffset.line,   program.extraAxisLine, textsAreNumbers,
+        program.selectedTool.line};
     if (asked && key == lastKey) return lastAnswer;
     const HeaderTexts header{std::string(texts[0].View()), std::string(texts[1].View()),
                              std::string(texts[2].View()), ""};
+    // The tool the restart runs with is the one this cut leaves in the
+    // spindle, which only a tool word changes.
+    if (program.tool.line != restartTools.first ||
+        program.selectedTool.line != restartTools.second) {
+      restartHere = RestartStateOf(gcode::PartStartState(settings_.startState, program), state);
+      restartTools = {program.tool.line, program.selectedTool.line};
+    }
     const std::vector<Finding> findings =
-        CheckCut(CutContext{program, restart, noNextPart, header, settings_.clearance});
+        CheckCut(CutContext{program, restartHere, noNextPart, header, settings_.clearance});
     lastAnswer = std::none_of(findings.begin(), findings.end(), [](const Finding& finding) {
       return finding.level == FindingLevel::kError;
     });

@@ -73,6 +73,21 @@ class Writer {
   std::string out_;
 };
 
+// One line, after the count: the option that states the cause of errors
+// found at every cut, if the control does start in that state.
+void AppendAdvice(std::string& out, const StartStateAdvice& advice) {
+  if (advice.causes.empty()) return;
+  out += advice.causes.size() == 1 ? "Every cut has the error " : "Every cut has the errors ";
+  for (std::size_t i = 0; i < advice.causes.size(); ++i) {
+    const Finding& cause = advice.causes[i];
+    out += i == 0 ? "" : i + 1 == advice.causes.size() ? " and " : ", ";
+    out += cause.code + (cause.line == kNoLine ? "" : " of line " + std::to_string(cause.line));
+  }
+  const bool one = advice.words.find(' ') == std::string::npos;
+  out += ": if the control starts every program in " + advice.words +
+         ", say so with --start-state " + (one ? advice.words : "\"" + advice.words + "\"") + "\n";
+}
+
 }  // namespace
 
 std::string TextReport(const CheckReport& report, bool colour) {
@@ -113,5 +128,6 @@ std::string TextReport(const CheckReport& report, bool colour) {
 
   out += "\n" + Plural(CountFindings(report, FindingLevel::kError), "error") + ", " +
          Plural(CountFindings(report, FindingLevel::kWarning), "warning") + "\n";
+  AppendAdvice(out, report.startStateAdvice);
   return out;
 }

@@ -106,6 +106,70 @@ TEST(CheckRun, TextReportForAPersonWithoutColourOffATerminal) {
   EXPECT_EQ(check.output.find('\x1b'), std::string::npos);
 }
 
+// What a user reads of what the check does not model, of a rapid that the
+// restart slows to a feed, of an extra axis moved, of a tool selected before
+// the cut, and of an error that one state set once causes at every cut, in
+// the text and the JSON report.
+TEST(CheckRun, FindingsAndAdviceAsTheUserReadsThem) {
+  const struct {
+    std::string name;
+    std::vector<std::pair<std::size_t, std::string>> set;
+    int status;
+    std::string text;
+    std::string json;
+  } cases[] = {
+      {"codes not modelled",
+       {{8, "G43H1Z50."}, {12, "G 91"}},
+       0,
+       "  warning  unread-codes         line 8: the check does not model these codes and"
+       " addresses and takes them as changing nothing: G43 (line 8), H (line 8); 1 line holds"
+       " text that is not words of a capital letter and its number, which the check does not"
+       " read, first line 12: \"G 91\"\n",
+       R"({"level": "warning", "code": "unread-codes", "line": 8, "message": "the check does not model these codes and addresses and takes them as changing nothing: G43 (line 8), H (line 8); 1 line holds text)"},
+      {"a rapid slowed to a feed",
+       {{17, "G00X2.Y2."}, {18, "X3.Y3."}},
+       0,
+       "  warning  rapid-as-feed        line 17: a rapid is in force and the next part's first"
+       " move has no G word of its own: it runs at the restart's feed; program has G00 / the"
+       " restart gives G01 F100\n",
+       R"({"level": "warning", "code": "rapid-as-feed", "line": 17, )"},
+      {"an extra axis moved",
+       {{6, "G00A0.B0."}, {10, "G00A90."}},
+       0,
+       "  warning  extra-axis           line 10: the program moved the A axis from its first"
+       " value, and the restart does not bring it back; program has A away from its first value"
+       " / the restart gives A where the machine has it\n",
+       R"({"level": "warning", "code": "extra-axis", "line": 10, )"},
+      {"a tool selected for the next part's tool change",
+       {{16, "T2"}, {18, "M06"}},
+       4,
+       "  error    tool                 line 16: the next part's first tool change has no T word"
+       " and loads the tool the restart selected, not the one selected before the cut; program"
+       " has T2 selected / the restart gives T1 selected\n",
+       R"({"level": "error", "code": "tool", "line": 16, )"},
+      {"an offset set once",
+       {{6, "G54"}},
+       4,
+       "\n3 errors, 0 warnings\nEvery cut has the error work-offset of line 6: if the control"
+       " starts every program in G54, say so with --start-state G54\n",
+       R"("start_state_advice": "G54",)"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+    lines.resize(40, "G00X5.Y5.");
+    for (const auto& [line, text] : row.set) lines[line - 1] = text;
+    ScratchFolder folder;
+    folder.WriteFile("PROG.NC", Program(lines));
+    const BinaryOutcome text = RunPiped(folder.path(), {"--check", "PROG.NC", "20"}, "");
+    EXPECT_EQ(text.exitStatus, row.status) << text.errors;
+    EXPECT_NE(text.output.find(row.text), std::string::npos) << text.output;
+    const BinaryOutcome json = RunPiped(folder.path(), {"--check", "--json", "PROG.NC", "20"}, "");
+    EXPECT_EQ(json.exitStatus, row.status) << json.errors;
+    EXPECT_NE(json.output.find(row.json), std::string::npos) << json.output;
+  }
+}
+
 TEST(CheckRun, ExitStatusAndOneLineOnStandardError) {
   ScratchFolder folder;
   folder.WriteFile("CLEAN.NC", CleanProgram());
@@ -136,6 +200,16 @@ TEST(CheckRun, ExitStatusAndOneLineOnStandardError) {
        55,
        "ncsplit: --check: error 55 at pgm-ctr 422: the picture would be the input file itself"},
       {{"--check", "--start-state", "X=5", "CLEAN.NC", "20"}, 2, "ncsplit: --start-state:"},
+      {{"--check", "--start-state", "G20", "CLEAN.NC", "20"},
+       2,
+       "ncsplit: --start-state: G20: the check does not model it"},
+      {{"--check", "--start-state=G90 M06", "CLEAN.NC", "20"},
+       2,
+       "ncsplit: --start-state: M06: it does something once"},
+      {{"--safe-cuts", "--start-state", "T1", "CLEAN.NC", "20"},
+       2,
+       "ncsplit: --start-state: T1: only G and M codes"},
+      {{"--check", "--start-state", "G54 M05 M09", "CLEAN.NC", "20"}, 0, ""},
       {{"--check", "CLEAN.NC", "20", "--start-state"}, 2, "ncsplit: --start-state needs"},
   };
   for (const auto& row : cases) {

@@ -79,14 +79,39 @@ TEST(ModalStateTest, PositionFollowsAbsoluteAndIncrementalMoves) {
   EXPECT_EQ(state.lastMotionLine, 3u);
 }
 
-TEST(ModalStateTest, ToolWordsAndExtraAxes) {
+TEST(ModalStateTest, ToolWords) {
   const ModalState state = After({"T1 M06", "D3", "G00 B90.", "T02"});
-  EXPECT_EQ(state.tool.text, "02");
-  EXPECT_DOUBLE_EQ(state.tool.Value(), 2);
-  EXPECT_EQ(state.toolChangeLine, 4u);
+  EXPECT_EQ(state.tool.text, "1");
+  EXPECT_EQ(state.selectedTool.text, "02");
+  EXPECT_DOUBLE_EQ(state.selectedTool.Value(), 2);
+  EXPECT_EQ(state.toolChangeLine, 1u);
   EXPECT_EQ(state.corrector.line, 2u);
-  EXPECT_EQ(state.extraAxis, 'B');
-  EXPECT_EQ(state.extraAxisLine, 3u);
+}
+
+// An extra axis matters where it stands away from the value it was first
+// given, from the line that moved it there.
+TEST(ModalStateTest, ExtraAxesAwayFromTheirFirstValue) {
+  const struct {
+    std::vector<std::string> lines;
+    char axis;  // 0 for none
+    std::uint64_t line;
+  } cases[] = {
+      {{"G00 A0. B0."}, 0, 0},
+      {{"G00 A0. B0.", "G00 X1.", "G00 A0."}, 0, 0},
+      {{"G00 A0. B0.", "G00 A90."}, 'A', 2},
+      {{"G00 A0. B0.", "G00 A90.", "G00 A90."}, 'A', 2},
+      {{"G00 A0. B0.", "G00 A90.", "G00 A0."}, 0, 0},
+      {{"G00 A0. B0.", "G00 B5.", "G00 A7."}, 'A', 3},
+      {{"G00 W10.", "G91", "G00 W0."}, 0, 0},
+      {{"G00 W10.", "G91", "G00 W-2."}, 'W', 3},
+      {{"G91", "G00 C15."}, 'C', 2},
+  };
+  for (const auto& row : cases) {
+    const ModalState state = After(row.lines);
+    const std::string name = row.lines.back() + " after " + std::to_string(row.lines.size() - 1);
+    EXPECT_EQ(state.extraAxis, row.axis) << name;
+    EXPECT_EQ(state.extraAxisLine, row.line) << name;
+  }
 }
 
 }  // namespace

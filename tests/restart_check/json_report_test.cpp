@@ -35,12 +35,24 @@ TEST(JsonReportTest, HasTheDocumentedKeysAndValues) {
       R"({"name": "NUM_____.2--", "first_line": null, "last_line": null, "lines": 9, "bytes": 90, "first_block": null, "last_block": null})",
       R"({"after_part": 1, "after_line": 17, "header": {"x": "30.", "y": "10.", "z": "-4.", "approach_z": "16"}, "findings": [{"level": "error", "code": "incremental", "line": 12, "message": "distance mode G91", "program_has": "G91", "restart_gives": "G90"}]})",
       R"("run_findings": [{"level": "warning", "code": "stale-parts", "line": null, "message": "1 part file: NUM_____.3--")",
+      R"("start_state_advice": null,)",
       R"("errors": 1, "warnings": 1})",
   };
   for (const std::string_view part : expected) {
     EXPECT_NE(json.find(part), std::string::npos) << part << "\nin\n" << json;
   }
   EXPECT_EQ(json.back(), '\n');
+}
+
+TEST(JsonReportTest, TheAdviceIsTheWordsOfTheStartState) {
+  CheckReport report = SmallReport();
+  report.startStateAdvice = {{report.cuts[0].findings[0]}, "G70 G54"};
+  const std::string json = JsonReport(report);
+  EXPECT_NE(json.find(R"(,
+ "start_state_advice": "G70 G54",
+ "errors": 1)"),
+            std::string::npos)
+      << json;
 }
 
 TEST(JsonReportTest, ControlBytesAndOtherCodePagesStayValid) {

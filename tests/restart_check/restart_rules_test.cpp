@@ -52,21 +52,27 @@ TEST(RestartRulesTest, EachRuleFindsItsStateAtTheCutWhereItIsInForce) {
       Rule("units", {"G70"}, {}, {"G71"}),
       Rule("canned-cycle", {"G81X1.Y1.Z-5.R2.F100"}, {"X2.Y2."}, {"G80"}),
       Rule("cutter-compensation", {"G01G41X1.Y1.F100"}, {}, {"G40"}),
-      Rule("tool", {"T2M06"}, {}, {"T1M06"}),
+      Rule("tool", {"T2", "M06S1000M03"}, {}, {"T1", "M06S1000M03"}),
+      // The next part's M06 loads what line 4 selected, not T2.
+      Rule("tool", {"T2"}, {"M06"}, {"T1", "M06S1000M03"}),
+      // A tool change stops the spindle, which line 5 starts again.
+      Rule("tool spindle", {"T2M06"}, {}, {"T1M06", "S1000M03"}),
       Rule("corrector", {"D2"}, {}, {"D1"}),
       Rule("spindle", {"M05"}, {}, {"M03"}),
       Rule("spindle-speed", {"S2000"}, {}, {"S1000"}),
       Rule("arc-continues", {"G02X2.Y2.I1.J0.F100"}, {"X3.Y3.I1.J0."}, {}),
+      Rule("rapid-as-feed", {"G00X2.Y2."}, {"X3.Y3."}, {}),
       Rule("feed-mode", {"G95"}, {}, {"G94"}),
       Rule("feed", {"G01X2.Y2.F300"}, {"X3.Y3."}, {"F100"}),
       Rule("work-offset", {"G54"}, {}, {"G53"}),
       Rule("plane", {"G18"}, {}, {"G17"}),
       Rule("plane", {"G18"}, {"G02X1.Z1.I1.K0.F100"}, {"G17"}),
-      Rule("extra-axis", {"G00A90."}, {}, {}, true),
+      Rule("extra-axis", {"G00A0.", "G00A90."}, {}, {"G00A0."}),
+      Rule("extra-axis", {"G00A0.", "G00A90."}, {}, {}, true),
       Rule("program-flow", {"N240G79N300"}, {"G00X5.Y5.", "N300G00X5.Y5."}, {}, false,
            "block-references"),
       Rule("coolant", {"M08"}, {}, {"M09"}),
-      Rule("header-value", {"G00X1,5Y5."}, {}, {}),
+      Rule("header-value", {"G00X1,5Y5."}, {}, {}, false, "unread-codes"),
       Rule("plunge", {"G01Z-2.F100", "G01X3.Y3."}, {}, {"G00Z5."}),
   };
   for (const RuleCase& row : cases) {
@@ -99,6 +105,8 @@ TEST(RestartRulesTest, LevelsFollowTheTable) {
       {Rule("plane", {"G18"}, {}, {"G17"}), FindingLevel::kWarning},
       {Rule("plane", {"G18"}, {"G02X1.Z1.I1.K0.F100"}, {"G17"}), FindingLevel::kError},
       {Rule("incremental", {"G91"}, {}, {"G90"}), FindingLevel::kError},
+      {Rule("extra-axis", {"G00A0.", "G00A90."}, {}, {"G00A0."}), FindingLevel::kWarning},
+      {Rule("rapid-as-feed", {"G00X2.Y2."}, {"X3.Y3."}, {}), FindingLevel::kWarning},
   };
   for (const auto& [row, level] : cases) {
     CheckFolder folder;
@@ -107,6 +115,40 @@ TEST(RestartRulesTest, LevelsFollowTheTable) {
     ASSERT_EQ(report.cuts.size(), 3u) << row.codes;
     ASSERT_EQ(report.cuts[1].findings.size(), 1u) << row.codes;
     EXPECT_EQ(report.cuts[1].findings[0].level, level) << row.codes << " " << row.next.size();
+  }
+}
+
+// What the control keeps between parts: the tool in the spindle stays unless
+// line 4 changes it, a T word alone only selects, an axis written once
+// stays where it is.
+TEST(RestartRulesTest, WhatThePreviousPartLeavesGivesNoFinding) {
+  const struct {
+    std::string name;
+    std::string lineFour;
+    std::vector<std::string> set;   // ending on the second cut's line
+    std::vector<std::string> next;  // the next part's first lines
+  } cases[] = {
+      {"a tool selected for the next change", "T1M06", {"T2"}, {}},
+      {"a tool selected, changed with its T", "T1M06", {"T2"}, {"T2M06S1000M03"}},
+      {"a tool change where line 4 changes none", "G00X0.Y0.", {"T2M06", "S1000M03"}, {}},
+      {"extra axes written once", "T1M06", {"G00A0.B0."}, {}},
+      {"a rapid whose next move has its G word", "T1M06", {"G00X2.Y2."}, {}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> lines = {"%100", "G90G17G40G80G94G71", "G00X0.Y0.Z5.", row.lineFour,
+                                      "S1000M03"};
+    lines.resize(kProgramLines, "G00X5.Y5.");
+    for (std::size_t i = 0; i < row.set.size(); ++i) {
+      lines[kSecondCutLine - row.set.size() + i] = row.set[i];
+    }
+    for (std::size_t i = 0; i < row.next.size(); ++i) lines[kSecondCutLine + i] = row.next[i];
+    CheckFolder folder;
+    folder.WriteFile("PROG.NC", CrLfLines(lines));
+    const CheckReport report = CheckOf("PROG.NC", kLimit);
+    ASSERT_EQ(report.cuts.size(), 3u);
+    EXPECT_EQ(CodesOf(report.cuts[0].findings), "");
+    EXPECT_EQ(CodesOf(report.cuts[1].findings), "");
   }
 }
 

@@ -33,6 +33,9 @@ TEST(RunFindingsTest, EachNamesTheFirstLineAndTheCount) {
   } cases[] = {
       {"tool change missing on line 4", CrLfLines(with(UsualProgram(40), 4, "G00X1.")),
        "lead-lines", 4, ""},
+      // A T word alone selects a tool and changes none.
+      {"a tool selected on line 4", CrLfLines(with(UsualProgram(40), 4, "T1")), "lead-lines", 4,
+       "line 4 is not a tool change"},
       {"spindle start missing on line 5", CrLfLines(with(UsualProgram(40), 5, "M08")), "lead-lines",
        5, ""},
       {"N words of more than seven digits",
@@ -45,10 +48,15 @@ TEST(RunFindingsTest, EachNamesTheFirstLineAndTheCount) {
        "", 0, ""},
       {"a line of 300 bytes",
        CrLfLines(with(UsualProgram(40), 9, "G00X5.Y5.(" + std::string(289, 'A') + ")")),
-       "long-lines", 9, "1 line"},
-      {"LF line ends", lfOnly, "long-lines lf-line-ends", 1, ""},
+       "long-lines unread-codes", 9, "1 line"},
+      {"LF line ends", lfOnly, "long-lines lf-line-ends unread-codes", 1, ""},
       {"a call", CrLfLines(with(UsualProgram(40), 20, "N200G77N10N20")), "block-references", 20,
        "1 call"},
+      {"codes the check does not model",
+       CrLfLines(with(with(with(UsualProgram(40), 8, "G43H1Z50."), 12, "M98P100"), 30, "G43H2")),
+       "unread-codes", 8, ": G43 (line 8), H (line 8), M98 (line 12), P (line 12)"},
+      {"a code beyond the table", CrLfLines(with(UsualProgram(40), 9, "G112X1.")), "unread-codes",
+       9, ": G112 (line 9)"},
   };
   for (const auto& row : cases) {
     CheckFolder folder;
@@ -60,6 +68,23 @@ TEST(RunFindingsTest, EachNamesTheFirstLineAndTheCount) {
     EXPECT_NE(report.runFindings[0].message.find(row.inMessage), std::string::npos)
         << row.name << ": " << report.runFindings[0].message;
   }
+}
+
+// Blanks between a letter and its number, and small letters: how this
+// control reads them is not known, so they are said rather than guessed.
+TEST(RunFindingsTest, WordsWrittenWithABlankOrASmallLetterAreSaid) {
+  std::vector<std::string> program = UsualProgram(40);
+  const std::vector<std::string> hostile = {"G 91", "G 41 D1", "M 05", "G 70", "g91"};
+  for (std::size_t i = 0; i < hostile.size(); ++i) program[10 + 2 * i] = hostile[i];
+  CheckFolder folder;
+  folder.WriteFile("PROG.NC", CrLfLines(program));
+  const CheckReport report = CheckOf("PROG.NC", "20");
+  ASSERT_EQ(CodesOf(report.runFindings), "unread-codes");
+  const Finding& finding = report.runFindings[0];
+  EXPECT_EQ(finding.level, FindingLevel::kWarning);
+  EXPECT_EQ(finding.line, 11u);
+  EXPECT_NE(finding.message.find("5 lines hold text"), std::string::npos) << finding.message;
+  EXPECT_NE(finding.message.find("first line 11: \"G 91\""), std::string::npos) << finding.message;
 }
 
 TEST(RunFindingsTest, ALineOfExactly255BytesIsNotCut) {

@@ -42,6 +42,23 @@ TEST(TextReportTest, ReadsAsTheOperatorSeesIt) {
             "1 error, 1 warning\n");
 }
 
+TEST(TextReportTest, EndsWithTheAdviceOfAStartState) {
+  CheckReport report = ReportWithFindings();
+  const Finding offset{FindingLevel::kError, "work-offset", 6, "", "G54", "no offset"};
+  const Finding units{FindingLevel::kError, "units", 7, "", "G70", "G71"};
+  report.startStateAdvice = {{offset}, "G54"};
+  const std::string one = TextReport(report, false);
+  EXPECT_EQ(one.substr(one.find("\n1 error")),
+            "\n1 error, 1 warning\n"
+            "Every cut has the error work-offset of line 6: if the control starts every program"
+            " in G54, say so with --start-state G54\n");
+  report.startStateAdvice = {{units, offset}, "G70 G54"};
+  const std::string two = TextReport(report, false);
+  EXPECT_EQ(two.substr(two.find("Every cut")),
+            "Every cut has the errors units of line 7 and work-offset of line 6: if the control"
+            " starts every program in G70 G54, say so with --start-state \"G70 G54\"\n");
+}
+
 TEST(TextReportTest, ColourOnlyWhenAsked) {
   const std::string coloured = TextReport(ReportWithFindings(), true);
   EXPECT_NE(coloured.find("\x1b[31merror   \x1b[0m"), std::string::npos) << coloured;
