@@ -73,3 +73,9 @@ SystemResult FaultFileSystem::Close(FileHandle handle) {
 SystemResult FaultFileSystem::KindOfPath(const char* path, FileKind& kind) {
   return real_.KindOfPath(path, kind);
 }
+
+SystemResult FaultFileSystem::ReplaceFile(const char* from, const char* to) {
+  return real_.ReplaceFile(from, to);
+}
+
+SystemResult FaultFileSystem::RemoveFile(const char* name) { return real_.RemoveFile(name); }

@@ -1,0 +1,104 @@
+// The picture of --svg as a user meets it: the names it refuses, the folder
+// it needs, and the old picture it replaces only when the new one is whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/binary_run.h"
+#include "support/scratch_folder.h"
+#include "support/text_lines.h"
+
+namespace {
+
+std::string CleanProgram() {
+  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  lines.resize(40, "G00X5.Y5.");
+  return CrLfLines(lines);
+}
+
+TEST(PictureRun, NamesThePictureCannotTakeAreRefusedAndNothingIsWritten) {
+  const std::string name255(255, 'P');
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string error;  // the whole of standard error's first line
+  } cases[] = {
+      // An empty name would pass for no picture at all.
+      {{"--check", "--svg", "", "PROG.NC", "20"},
+       2,
+       "ncsplit: --svg needs the name of the picture to write"},
+      {{"--check", "--svg=", "PROG.NC", "20"},
+       2,
+       "ncsplit: --svg needs the name of the picture to write"},
+      // Cut to 255 bytes it would be written over the file of that name.
+      {{"--check", "--svg", name255 + ".svg", "PROG.NC", "20"},
+       2,
+       "ncsplit: --svg: the name is 259 bytes long; a file name holds at most 255"},
+      {{"--check", "--svg=" + name255 + "X", "PROG.NC", "20"},
+       2,
+       "ncsplit: --svg: the name is 256 bytes long; a file name holds at most 255"},
+      {{"--check", "--svg", "MISSING/CUTS.SVG", "PROG.NC", "20"},
+       76,
+       "ncsplit: --check: error 76 at pgm-ctr 422: the folder of the picture does not exist"
+       " (MISSING/CUTS.SVG)"},
+      {{"--check", "--svg", "PROG.NC", "PROG.NC", "20"},
+       55,
+       "ncsplit: --check: error 55 at pgm-ctr 422: the picture would be the input file itself"
+       " (PROG.NC)"},
+      {{"--check", "--svg", "./PROG.NC", "PROG.NC", "20"},
+       55,
+       "ncsplit: --check: error 55 at pgm-ctr 422: the picture would be the input file itself"
+       " (./PROG.NC)"},
+  };
+  for (const auto& row : cases) {
+    ScratchFolder folder;
+    folder.WriteFile("PROG.NC", CleanProgram());
+    folder.WriteFile(name255, "kept");
+    const BinaryOutcome run = RunPiped(folder.path(), row.arguments, "");
+    const std::string shown = row.arguments[1] + " " + row.arguments[2].substr(0, 20);
+    EXPECT_EQ(run.exitStatus, row.status) << shown << "\n" << run.errors;
+    EXPECT_EQ(run.errors.substr(0, run.errors.find('\n')), row.error) << shown;
+    EXPECT_EQ(run.output, "") << shown;
+    EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{name255, "PROG.NC"})) << shown;
+    EXPECT_EQ(folder.ReadFile(name255), "kept") << shown;
+    EXPECT_EQ(folder.ReadFile("PROG.NC"), CleanProgram()) << shown;
+  }
+}
+
+TEST(PictureRun, TheOldPictureIsReplacedWholeAndNoWorkFileIsLeft) {
+  ScratchFolder folder;
+  folder.WriteFile("PROG.NC", CleanProgram());
+  folder.WriteFile("CUTS.SVG", "the old picture");
+  std::filesystem::create_directory(folder.path() / "PICTURES");
+  const std::string name251(251, 'Q');
+  for (const std::string& picture :
+       {std::string("CUTS.SVG"), std::string("PICTURES/CUTS.SVG"), name251 + ".svg"}) {
+    const BinaryOutcome run =
+        RunPiped(folder.path(), {"--check", "--svg", picture, "PROG.NC", "20"}, "");
+    EXPECT_EQ(run.exitStatus, 0) << picture.substr(0, 20) << "\n" << run.errors;
+    const std::string svg = ReadFileBytes(folder.path() / picture);
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << picture.substr(0, 20);
+    EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n") << picture.substr(0, 20);
+  }
+  EXPECT_EQ(folder.FileNames(),
+            (std::vector<std::string>{"CUTS.SVG", "PICTURES", "PROG.NC", name251 + ".svg"}));
+  EXPECT_EQ(FileNamesIn(folder.path() / "PICTURES"), (std::vector<std::string>{"CUTS.SVG"}));
+}
+
+TEST(PictureRun, APictureNamedLikeAFolderLeavesTheFolderAndNoWorkFile) {
+  ScratchFolder folder;
+  folder.WriteFile("PROG.NC", CleanProgram());
+  std::filesystem::create_directory(folder.path() / "CUTS.SVG");
+  const BinaryOutcome run =
+      RunPiped(folder.path(), {"--check", "--svg", "CUTS.SVG", "PROG.NC", "20"}, "");
+  EXPECT_EQ(run.exitStatus, 75) << run.errors;
+  EXPECT_EQ(run.errors,
+            "ncsplit: --check: error 75 at pgm-ctr 425: access to the picture is denied, or it is"
+            " a directory or pipe (CUTS.SVG)\n");
+  EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{"CUTS.SVG", "PROG.NC"}));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "CUTS.SVG"));
+}
+
+}  // namespace
