@@ -61,9 +61,6 @@ struct CheckReport {
   // then at most kMaxPathMoves of them (pathShortened after that).
   std::vector<PathMove> path;
   bool pathShortened = false;
-  // Moves were left out of the path because the program had not yet said
-  // where the tool is in X and Y.
-  bool pathStartUnknown = false;
 };
 
 inline constexpr std::size_t kMaxPathMoves = 500000;

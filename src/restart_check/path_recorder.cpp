@@ -24,11 +24,7 @@ void PathRecorder::After(const gcode::ModalState& state, const gcode::Block& blo
     xKnown_ = xKnown_ || block.Has('X');
     yKnown_ = yKnown_ || block.Has('Y');
   }
-  if (!keepPath_) return;
-  if (!fromKnown_) {
-    report.pathStartUnknown = true;
-    return;
-  }
+  if (!keepPath_ || !fromKnown_) return;
   if (report.path.size() >= kMaxPathMoves) {
     report.pathShortened = true;
     return;

@@ -267,7 +267,6 @@ std::string SvgReport(const CheckReport& report) {
   legendLine("label: the part a cut starts");
   const std::string unit(drawing.Unit());
   legendLine("grid " + Coordinate(step) + " " + unit + (drawing.inch ? " (G70, inches)" : ""));
-  if (report.pathStartUnknown) legendLine("no move drawn from an unknown start");
   if (!drawing.unplaced.empty()) {
     legendLine("cuts at no known place, not drawn:");
     legendLine(std::string(drawing.unplaced.size() == 1 ? "before part " : "before parts ") +

@@ -101,4 +101,27 @@ TEST(PictureRun, APictureNamedLikeAFolderLeavesTheFolderAndNoWorkFile) {
   EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "CUTS.SVG"));
 }
 
+TEST(PictureRun, CoordinatesOfAnyLengthGiveNumbersOfBoundedLength) {
+  // A 255-byte line moving 10^250 mm away: drawn at the bound, whose numbers
+  // are the same on every platform.
+  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  lines.resize(40, "G00X5.Y5.");
+  lines[10] = "G01X" + std::string(250, '9') + ".";
+  lines[20] = "G00X-" + std::string(249, '9') + ".";
+  ScratchFolder folder;
+  folder.WriteFile("PROG.NC", CrLfLines(lines));
+  const BinaryOutcome run =
+      RunPiped(folder.path(), {"--check", "--svg", "CUTS.SVG", "PROG.NC", "20"}, "");
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  const std::string svg = folder.ReadFile("CUTS.SVG");
+  EXPECT_NE(svg.find(">grid 100000.00 mm<"), std::string::npos) << svg;
+  EXPECT_NE(svg.find(">beyond 1000000 mm: drawn at the bound<"), std::string::npos);
+  EXPECT_NE(svg.find(R"(width="1220.00" height="240.00")"), std::string::npos);
+  for (std::size_t at = 0; (at = svg.find_first_of("0123456789", at)) != std::string::npos;) {
+    const std::size_t end = svg.find_first_not_of("0123456789.", at);
+    EXPECT_LE(end - at, 12u) << svg.substr(at, end - at);
+    at = end;
+  }
+}
+
 }  // namespace

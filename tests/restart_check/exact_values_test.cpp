@@ -35,6 +35,7 @@ TEST(ExactValuesTest, ValuesWrittenAlikeCompareEqual) {
       // A plunge below the clearance, whatever the count of zeros.
       {"S1000M03", "G01Z-5.F100\nG01X3.Y3.", "", "plunge"},
       {"S1000M03", "G01Z-5.000000000000000000F100\nG01X3.Y3.", "", "plunge"},
+      {"S1000M03", "G01Z-5.00000000000000000000000000000000F100\nG01X3.Y3.", "", "plunge"},
       {"S1000M03", "G01Z-0.000000000000000001F100\nG01X3.Y3.", "", "plunge"},
       {"S1000M03", "G01Z0.000000000000000000F100\nG01X3.Y3.", "", ""},
       // The program's feed against the F100 of the restart's last line.
