@@ -1,7 +1,9 @@
 // The picture of --svg as a user meets it: the names it refuses, the folder
 // it needs, and the old picture it replaces only when the new one is whole.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -121,6 +123,49 @@ TEST(PictureRun, CoordinatesOfAnyLengthGiveNumbersOfBoundedLength) {
     const std::size_t end = svg.find_first_not_of("0123456789.", at);
     EXPECT_LE(end - at, 12u) << svg.substr(at, end - at);
     at = end;
+  }
+}
+
+TEST(PictureRun, AFullDiskLeavesTheOldPictureWhole) {
+  ScratchFolder folder;
+  folder.WriteFile("PROG.NC", CleanProgram());
+  folder.WriteFile("CUTS.SVG", "the old picture");
+  RunSetup setup;
+  setup.folder = folder.path();
+  setup.arguments = {"--check", "--svg", "CUTS.SVG", "PROG.NC", "20"};
+  setup.fileSizeLimit = 1000;
+  const BinaryOutcome run = RunBinary(setup);
+  EXPECT_EQ(run.exitStatus, 61) << run.errors;
+  EXPECT_EQ(run.errors.rfind("ncsplit: --check: error 61 at pgm-ctr 42", 0), 0u) << run.errors;
+  EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{"CUTS.SVG", "PROG.NC"}));
+  EXPECT_EQ(folder.ReadFile("CUTS.SVG"), "the old picture");
+}
+
+TEST(PictureRun, ATerminationAtAnyMomentLeavesTheOldPictureOrTheWholeNewOne) {
+  // A picture of some megabytes, whose check takes some 30 ms here: the
+  // termination comes before, while and after it is written.
+  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  for (int i = 0; i < 40000; ++i) {
+    lines.push_back("G01X" + std::to_string(i % 97) + ".Y" + std::to_string(i % 89) + ".F100");
+  }
+  ScratchFolder folder;
+  folder.WriteFile("PROG.NC", CrLfLines(lines));
+  for (int delay = 0; delay <= 40; delay += 4) {
+    folder.WriteFile("CUTS.SVG", "the old picture");
+    RunSetup setup;
+    setup.folder = folder.path();
+    setup.arguments = {"--check", "--svg", "CUTS.SVG", "PROG.NC", "9000"};
+    setup.during = [delay](RunControl& control) {
+      if (control.elapsed() < std::chrono::milliseconds(delay)) return false;
+      kill(control.pid(), SIGTERM);
+      return true;
+    };
+    RunBinary(setup);
+    const std::string picture = folder.ReadFile("CUTS.SVG");
+    if (picture == "the old picture") continue;
+    const bool whole = picture.rfind("<?xml", 0) == 0 && picture.size() > 7 &&
+                       picture.substr(picture.size() - 7) == "</svg>\n";
+    EXPECT_TRUE(whole) << "terminated after " << delay << " ms: " << picture.size() << " bytes";
   }
 }
 
