@@ -73,15 +73,18 @@ struct View {
   double Y(double y) const { return kMargin + (maxY - y) * scale; }
 };
 
-// A grid step of 1, 2 or 5 times a power of ten millimetres, giving at most
-// about twenty lines over the larger side.
+// The grid steps, 1, 2 or 5 times a power of ten, each the double nearest
+// its decimal; the bound of the coordinates keeps an extent within 2000000,
+// and the picture's two decimals end them below.
+constexpr double kGridSteps[] = {0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1,   2,   5,   10,  20,  50, 100,
+                                 200,  500,  1e3,  2e3, 5e3, 1e4, 2e4, 5e4, 1e5, 2e5, 5e5, 1e6};
+
+// The finest grid step that gives at most twenty lines over `extent`.
 double GridStep(double extent) {
-  double step = 1;
-  while (extent / step > 20) {
-    const double next2 = step * 2, next5 = step * 5, next10 = step * 10;
-    step = extent / next2 <= 20 ? next2 : extent / next5 <= 20 ? next5 : next10;
+  for (const double step : kGridSteps) {
+    if (extent / step <= 20) return step;
   }
-  return step;
+  return kGridSteps[std::size(kGridSteps) - 1];
 }
 
 // The arc of a move from its start around its centre to its end, as the

@@ -143,7 +143,7 @@ TEST(SvgReportTest, APictureIsDrawnInTheUnitsOfItsProgram) {
       {"G70",
        {Feed(0, 0, 2, 0, true)},
        {CutAt(1, 2, 0, true)},
-       ">grid 1.00 in (G70, inches)<",
+       ">grid 0.10 in (G70, inches)<",
        R"(x1="40.00" y1="40.00" x2="840.00" y2="40.00")"},
       {"G71",
        {Feed(0, 0, 50.8, 0)},
