@@ -5,6 +5,7 @@
 #include "restart_check/check_fail_places.h"
 #include "run_control/run_time_error.h"
 #include "split/split_state.h"
+#include "textfile/device_names.h"
 #include "textfile/failure_numbers.h"
 #include "textfile/file_system.h"
 #include "textfile/file_table.h"
@@ -51,6 +52,14 @@ void WritePictureFile(const std::string& inputName, const std::string& picturePa
   const std::optional<FileIdentity> old = IdentityOf(fileSystem, picturePath);
   if (input && old && input->SameFileAs(*old)) {
     RaiseRunTimeError(error::kFileAlreadyOpen, fail_place::kPictureOpen);
+  }
+  // A device name is no file to rename over: "NULL:" keeps nothing and the
+  // others are refused (57), as the file table opens them.
+  if (DeviceForName(picturePath) != Device::kNone) {
+    files.OpenOutput(kPictureFile, picturePath, fail_place::kPictureOpen);
+    files.WriteText(kPictureFile, svg, fail_place::kPictureWrite);
+    files.CloseFile(kPictureFile, fail_place::kPictureClose);
+    return;
   }
   const std::string work = PictureWorkName(picturePath);
   bool made = false;

@@ -15,8 +15,8 @@ class FileSystem;
 std::string PictureWorkName(std::string_view picturePath);
 
 // Writes `svg` to `picturePath` through `fileSystem`, in place of any file
-// of that name. `inputName` is the program read (as the split reads it): a
-// picture that would take its place is refused with error 55 and nothing
+// of that name; a device name ("NULL:") is opened as the device. `inputName` is the program read
+// (as the split reads it): a picture that would take its place is refused with error 55 and nothing
 // is written. Raises the errors of opening, writing and closing the file
 // (76 for a folder that does not exist) at the picture's places, and of
 // giving it its name at kPictureReplace; the work file is removed whenever

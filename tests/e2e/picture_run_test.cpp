@@ -20,12 +20,12 @@ std::string CleanProgram() {
   return CrLfLines(lines);
 }
 
-TEST(PictureRun, NamesThePictureCannotTakeAreRefusedAndNothingIsWritten) {
+TEST(PictureRun, NamesThatGiveNoPictureFileWriteNothing) {
   const std::string name255(255, 'P');
   const struct {
     std::vector<std::string> arguments;
     int status;
-    std::string error;  // the whole of standard error's first line
+    std::string error;  // the whole of standard error's first line, if any
   } cases[] = {
       // An empty name would pass for no picture at all.
       {{"--check", "--svg", "", "PROG.NC", "20"},
@@ -49,6 +49,11 @@ TEST(PictureRun, NamesThePictureCannotTakeAreRefusedAndNothingIsWritten) {
        55,
        "ncsplit: --check: error 55 at pgm-ctr 422: the picture would be the input file itself"
        " (PROG.NC)"},
+      {{"--check", "--svg", "LPT1:", "PROG.NC", "20"},
+       57,
+       "ncsplit: --check: error 57 at pgm-ctr 422: the name is a device that does not exist here"
+       " (LPT1:)"},
+      {{"--check", "--svg", "NULL:", "PROG.NC", "20"}, 0, ""},
       {{"--check", "--svg", "./PROG.NC", "PROG.NC", "20"},
        55,
        "ncsplit: --check: error 55 at pgm-ctr 422: the picture would be the input file itself"
@@ -62,7 +67,8 @@ TEST(PictureRun, NamesThePictureCannotTakeAreRefusedAndNothingIsWritten) {
     const std::string shown = row.arguments[1] + " " + row.arguments[2].substr(0, 20);
     EXPECT_EQ(run.exitStatus, row.status) << shown << "\n" << run.errors;
     EXPECT_EQ(run.errors.substr(0, run.errors.find('\n')), row.error) << shown;
-    EXPECT_EQ(run.output, "") << shown;
+    // A report only when the check ran to its end.
+    EXPECT_EQ(run.output.empty(), row.status != 0) << shown;
     EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{name255, "PROG.NC"})) << shown;
     EXPECT_EQ(folder.ReadFile(name255), "kept") << shown;
     EXPECT_EQ(folder.ReadFile("PROG.NC"), CleanProgram()) << shown;
