@@ -36,8 +36,8 @@ class LongLineWatch : public FileSystem {
   SystemResult KindOfPath(const char* path, FileKind& kind) override {
     return base_.KindOfPath(path, kind);
   }
-  SystemResult ReplaceFile(const char* from, const char* to) override {
-    return base_.ReplaceFile(from, to);
+  SystemResult RenameReplacing(const char* from, const char* to) override {
+    return base_.RenameReplacing(from, to);
   }
   SystemResult RemoveFile(const char* name) override { return base_.RemoveFile(name); }
 

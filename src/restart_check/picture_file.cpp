@@ -68,7 +68,7 @@ void WritePictureFile(const std::string& inputName, const std::string& picturePa
     made = true;
     files.WriteText(kPictureFile, svg, fail_place::kPictureWrite);
     files.CloseFile(kPictureFile, fail_place::kPictureClose);
-    const SystemResult replaced = fileSystem.ReplaceFile(work.c_str(), picturePath.c_str());
+    const SystemResult replaced = fileSystem.RenameReplacing(work.c_str(), picturePath.c_str());
     if (replaced.Failed()) {
       RaiseRunTimeError(ErrorNumberForFailure(replaced.failure), fail_place::kPictureReplace);
     }

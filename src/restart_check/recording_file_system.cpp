@@ -123,7 +123,7 @@ SystemResult RecordingFileSystem::KindOfPath(const char* path, FileKind& kind) {
   return base_.KindOfPath(path, kind);
 }
 
-SystemResult RecordingFileSystem::ReplaceFile(const char*, const char*) {
+SystemResult RecordingFileSystem::RenameReplacing(const char*, const char*) {
   return SystemResult{0, DirectoryFailure()};
 }
 

@@ -49,7 +49,7 @@ class RecordingFileSystem : public FileSystem {
   SystemResult Close(FileHandle handle) override;
   SystemResult KindOfPath(const char* path, FileKind& kind) override;
   // Move and remove nothing: they fail as for a directory.
-  SystemResult ReplaceFile(const char* from, const char* to) override;
+  SystemResult RenameReplacing(const char* from, const char* to) override;
   SystemResult RemoveFile(const char* name) override;
 
  private:

@@ -77,7 +77,7 @@ class FileSystem {
   // Gives the file `from` the name `to` in one step, in place of any file
   // that name had: at every moment `to` names either the old file or the
   // whole new one. Both names lie in one folder. Gives 0.
-  virtual SystemResult ReplaceFile(const char* from, const char* to) = 0;
+  virtual SystemResult RenameReplacing(const char* from, const char* to) = 0;
   // Removes the name of a file (never a folder). Gives 0.
   virtual SystemResult RemoveFile(const char* name) = 0;
 };

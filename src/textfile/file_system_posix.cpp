@@ -94,7 +94,7 @@ class PosixFileSystem final : public FileSystem {
     return SystemResult{};
   }
 
-  SystemResult ReplaceFile(const char* from, const char* to) override {
+  SystemResult RenameReplacing(const char* from, const char* to) override {
     return Outcome(::rename(from, to));
   }
 

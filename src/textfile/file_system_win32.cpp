@@ -160,7 +160,7 @@ class Win32FileSystem final : public FileSystem {
 
   // MOVEFILE_WRITE_THROUGH: the call returns once the new name is on the
   // disk, as the rename of POSIX leaves it to the file system's journal.
-  SystemResult ReplaceFile(const char* from, const char* to) override {
+  SystemResult RenameReplacing(const char* from, const char* to) override {
     return Succeeded(MoveFileExW(WideName(from).c_str(), WideName(to).c_str(),
                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
   }

@@ -42,8 +42,8 @@ class FailingWrites final : public FileSystem {
   SystemResult KindOfPath(const char* path, FileKind& kind) override {
     return real_.KindOfPath(path, kind);
   }
-  SystemResult ReplaceFile(const char* from, const char* to) override {
-    return real_.ReplaceFile(from, to);
+  SystemResult RenameReplacing(const char* from, const char* to) override {
+    return real_.RenameReplacing(from, to);
   }
   SystemResult RemoveFile(const char* name) override { return real_.RemoveFile(name); }
 

@@ -74,8 +74,8 @@ SystemResult FaultFileSystem::KindOfPath(const char* path, FileKind& kind) {
   return real_.KindOfPath(path, kind);
 }
 
-SystemResult FaultFileSystem::ReplaceFile(const char* from, const char* to) {
-  return real_.ReplaceFile(from, to);
+SystemResult FaultFileSystem::RenameReplacing(const char* from, const char* to) {
+  return real_.RenameReplacing(from, to);
 }
 
 SystemResult FaultFileSystem::RemoveFile(const char* name) { return real_.RemoveFile(name); }

@@ -87,7 +87,7 @@ class MemoryFile final : public FileSystem {
   SystemResult Truncate(FileHandle, std::uint64_t) override { return Unused(); }
   SystemResult Write(FileHandle, const char*, std::size_t) override { return Unused(); }
   SystemResult KindOfPath(const char*, FileKind&) override { return Unused(); }
-  SystemResult ReplaceFile(const char*, const char*) override { return Unused(); }
+  SystemResult RenameReplacing(const char*, const char*) override { return Unused(); }
   SystemResult RemoveFile(const char*) override { return Unused(); }
 
  private:
