@@ -65,8 +65,8 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
-// The view: program millimetres to pixels, Y up in the program and down
-// on the screen.
+// The view: the picture's millimetres or inches to pixels, Y up in the
+// program and down on the screen.
 struct View {
   double minX, maxY, scale;
   double X(double x) const { return kMargin + (x - minX) * scale; }
@@ -118,19 +118,6 @@ std::string ArcPath(const PathMove& move, const View& view) {
        Coordinate(view.X(move.toX)) + "," + Coordinate(view.Y(move.toY));
   return d;
 }
-
-}  // namespace
-
-std::string_view MarkerColour(const CutReport& cut) {
-  std::string_view colour = kGreen;
-  for (const Finding& finding : cut.findings) {
-    if (finding.level == FindingLevel::kError) return kRed;
-    colour = kAmber;
-  }
-  return colour;
-}
-
-namespace {
 
 // The moves and cuts as drawn: in the picture's unit, within its bound.
 struct Drawing {
@@ -198,6 +185,15 @@ std::string PartList(const std::vector<std::size_t>& parts) {
 }
 
 }  // namespace
+
+std::string_view MarkerColour(const CutReport& cut) {
+  std::string_view colour = kGreen;
+  for (const Finding& finding : cut.findings) {
+    if (finding.level == FindingLevel::kError) return kRed;
+    colour = kAmber;
+  }
+  return colour;
+}
 
 std::string SvgReport(const CheckReport& report) {
   const Drawing drawing = DrawingOf(report);
