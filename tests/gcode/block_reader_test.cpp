@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -160,5 +163,30 @@ TEST(BlockReaderTest, ReadsNumbersAndCodes) {
   EXPECT_EQ(gcode::WholeCode("1.5"), std::nullopt);
   EXPECT_EQ(gcode::WholeCode("-1"), std::nullopt);
 }
+
+#if defined(__GLIBC__)
+// glibc's strtod rounds correctly too, by another method: over texts of
+// every length a line holds, the two give the same bits. (The C runtime of
+// Windows does not round correctly, so the comparison is made here only.)
+TEST(BlockReaderTest, ValuesAreTheCorrectlyRoundedDecimal) {
+  std::mt19937_64 random(20261225);
+  for (int round = 0; round < 20000; ++round) {
+    const std::size_t length = 1 + random() % 254;
+    std::string text = random() % 2 == 0 ? "-" : "";
+    const std::size_t point = random() % (length + 1);
+    for (std::size_t i = 0; i < length; ++i) {
+      if (i == point) text += '.';
+      // Long runs of 0 and 9 put the value near the halfway points.
+      const unsigned kind = random() % 4;
+      text += kind == 0 ? '0' : kind == 1 ? '9' : static_cast<char>('0' + random() % 10);
+    }
+    ASSERT_TRUE(gcode::IsNumberText(text)) << text;
+    const double expected = std::strtod(text.c_str(), nullptr);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(gcode::NumberValue(text)),
+              std::bit_cast<std::uint64_t>(expected))
+        << text;
+  }
+}
+#endif
 
 }  // namespace
