@@ -46,13 +46,6 @@ void WritePictureFile(const std::string& inputName, const std::string& picturePa
                       std::string_view svg, FileSystem& fileSystem) {
   FileTable files(fileSystem);
   files.OpenInput(kInputFile, inputName, fail_place::kPictureInputOpen);
-  // The new name would drop the program itself, which the table cannot see
-  // as it sees a part opened over its input.
-  const std::optional<FileIdentity> input = IdentityOf(fileSystem, inputName);
-  const std::optional<FileIdentity> old = IdentityOf(fileSystem, picturePath);
-  if (input && old && input->SameFileAs(*old)) {
-    RaiseRunTimeError(error::kFileAlreadyOpen, fail_place::kPictureOpen);
-  }
   // A device name is no file to rename over: "NULL:" keeps nothing and the
   // others are refused (57), as the file table opens them.
   if (DeviceForName(picturePath) != Device::kNone) {
@@ -60,6 +53,13 @@ void WritePictureFile(const std::string& inputName, const std::string& picturePa
     files.WriteText(kPictureFile, svg, fail_place::kPictureWrite);
     files.CloseFile(kPictureFile, fail_place::kPictureClose);
     return;
+  }
+  // The new name would drop the program itself, which the table cannot see
+  // as it sees a part opened over its input.
+  const std::optional<FileIdentity> input = IdentityOf(fileSystem, inputName);
+  const std::optional<FileIdentity> old = IdentityOf(fileSystem, picturePath);
+  if (input && old && input->SameFileAs(*old)) {
+    RaiseRunTimeError(error::kFileAlreadyOpen, fail_place::kPictureOpen);
   }
   const std::string work = PictureWorkName(picturePath);
   bool made = false;
