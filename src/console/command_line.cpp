@@ -35,11 +35,14 @@ bool TakeCheckOption(std::string_view argument, const std::string_view* value, b
     std::string_view name;
     std::string CommandLine::*field;
     std::string_view missing;
+    bool emptyIsMissing;  // an empty value would pass for none given
   } valued[] = {
       {"--start-state", &CommandLine::startState,
-       "ncsplit: --start-state needs its words, such as \"G70 G91\""},
-      {"--clearance", &CommandLine::clearance, "ncsplit: --clearance needs a height, such as 5."},
-      {"--svg", &CommandLine::svgPath, "ncsplit: --svg needs the name of the picture to write"},
+       "ncsplit: --start-state needs its words, such as \"G70 G91\"", false},
+      {"--clearance", &CommandLine::clearance, "ncsplit: --clearance needs a height, such as 5.",
+       false},
+      {"--svg", &CommandLine::svgPath, "ncsplit: --svg needs the name of the picture to write",
+       true},
   };
   if (argument == "--check") {
     result.check = true;
@@ -54,19 +57,21 @@ bool TakeCheckOption(std::string_view argument, const std::string_view* value, b
     return true;
   }
   for (const auto& option : valued) {
-    if (argument.substr(0, option.name.size() + 1) == std::string(option.name) + "=") {
-      result.*option.field = std::string(argument.substr(option.name.size() + 1));
+    const bool joined =
+        argument.substr(0, option.name.size() + 1) == std::string(option.name) + "=";
+    if (!joined && argument != option.name) continue;
+    if (!joined && value == nullptr) {
+      result = UsageError(std::string(option.missing));
       return true;
     }
-    if (argument == option.name) {
-      if (value == nullptr) {
-        result = UsageError(std::string(option.missing));
-        return true;
-      }
-      result.*option.field = std::string(*value);
-      valueUsed = true;
+    const std::string_view given = joined ? argument.substr(option.name.size() + 1) : *value;
+    valueUsed = !joined;
+    if (given.empty() && option.emptyIsMissing) {
+      result = UsageError(std::string(option.missing));
       return true;
     }
+    result.*option.field = std::string(given);
+    return true;
   }
   return false;
 }
@@ -77,6 +82,12 @@ CommandLine CheckedForCheck(CommandLine result) {
   if (!result.check && result.json) return UsageError("ncsplit: --json goes only with --check");
   if (!result.check && !result.svgPath.empty()) {
     return UsageError("ncsplit: --svg goes only with --check");
+  }
+  // A longer name would be cut to the 255 bytes a file name holds, and the
+  // picture written over another file.
+  if (result.svgPath.size() > kMaxTypedLength) {
+    return UsageError("ncsplit: --svg: the name is " + std::to_string(result.svgPath.size()) +
+                      " bytes long; a file name holds at most 255");
   }
   if (!result.check && !result.safeCuts && !result.startState.empty()) {
     return UsageError("ncsplit: --start-state goes only with --check or --safe-cuts");

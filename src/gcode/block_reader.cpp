@@ -1,7 +1,11 @@
 #include "gcode/block_reader.h"
 
+#include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstring>
+#include <limits>
+#include <system_error>
 
 #include "gcode/line_masks.h"
 
@@ -192,33 +196,28 @@ bool IsNumberText(std::string_view text) {
 }
 
 double NumberValue(std::string_view text) {
-  // 1 / 10^n, for the digits after the point a value can have.
-  static constexpr double kInversePowers[] = {1,     1e-1,  1e-2,  1e-3,  1e-4,  1e-5,
-                                              1e-6,  1e-7,  1e-8,  1e-9,  1e-10, 1e-11,
-                                              1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17};
-  std::size_t at = 0;
-  bool negative = false;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  // The number as ReadBlock reads it, and nothing after it: from_chars
+  // would also take an exponent, "inf" or "nan", which a word never holds.
+  const std::size_t whole = NumberLength(text, 0);
+  if (whole == 0) return 0;
+  const bool hasSign = ClassOf(text[0]) == kSign;
+  const bool negative = text[0] == '-';
+  const char* const from = text.data() + (hasSign ? 1 : 0);
+  const std::size_t length = whole - (hasSign ? 1 : 0);
+  // from_chars rounds the decimal value once, to nearest, whatever its count
+  // of digits and whatever the locale, so that "0.3" and "0.30" are the same
+  // value, as the control takes them, and a long fraction is not lost.
   double value = 0;
-  std::size_t fractionDigits = 0;
-  bool fraction = false;
-  for (; at < text.size(); ++at) {
-    const char c = text[at];
-    if (c == '.') {
-      fraction = true;
-    } else if (IsDigit(c)) {
-      value = value * 10 + (c - '0');
-      if (fraction) ++fractionDigits;
-    } else {
-      break;
-    }
+  const std::from_chars_result read = std::from_chars(from, from + length, value);
+  if (read.ec == std::errc::result_out_of_range) {
+    // Beyond a double's range either way: a digit other than 0 before the
+    // point makes it too large, else it is too small to be told from 0.
+    const std::string_view digits(from, length);
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    const bool large = digits.substr(0, point).find_first_not_of('0') != std::string_view::npos;
+    value = large ? std::numeric_limits<double>::infinity() : 0.0;
   }
-  double result = value;
-  if (fractionDigits > 0) {
-    result =
-        fractionDigits < std::size(kInversePowers) ? value * kInversePowers[fractionDigits] : 0;
-  }
-  return negative ? -result : result;
+  return negative ? -value : value;
 }
 
 std::optional<int> WholeCode(std::string_view text) {

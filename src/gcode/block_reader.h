@@ -55,8 +55,11 @@ void ReadBlockByteByByte(std::string_view line, Block& block);
 // True when `text` is a number as ReadBlock reads one, and nothing more.
 bool IsNumberText(std::string_view text);
 
-// The value of a number text (IsNumberText), computed without the C
-// library's conversions, which depend on the locale.
+// The value of a number text (IsNumberText), its decimal value correctly
+// rounded to a double whatever the locale and the count of its digits; the
+// text after the number is not read. Beyond a double's range the value is
+// an infinity, below it a zero, each with the text's sign; a text without
+// a number (".", "-.") has the value 0.
 double NumberValue(std::string_view text);
 
 // The code of a G or M word: its whole value when the text has no fraction

@@ -23,4 +23,5 @@ inline constexpr FailPlace kPictureInputOpen{421};
 inline constexpr FailPlace kPictureOpen{422};
 inline constexpr FailPlace kPictureWrite{423};
 inline constexpr FailPlace kPictureClose{424};
+inline constexpr FailPlace kPictureReplace{425};
 }  // namespace fail_place

@@ -34,8 +34,12 @@ struct CutReport {
   std::uint64_t afterLine = 0;  // the input line the cut follows
   HeaderTexts header;
   std::vector<Finding> findings;
-  // Where the tool is in X and Y at the cut, as far as the program says.
+  // Where the tool is in X and Y at the cut, as far as the program says:
+  // nowhere before its first absolute X and Y (placeKnown false), and in
+  // inches under G70.
   double x = 0, y = 0;
+  bool placeKnown = true;
+  bool inch = false;
 };
 
 // One move of the tool seen from above, for the picture of the cuts.
@@ -44,6 +48,7 @@ struct PathMove {
   Kind kind;
   double fromX, fromY, toX, toY;
   double centreX = 0, centreY = 0;  // of an arc
+  bool inch = false;                // in inches (G70), else in millimetres
 };
 
 // Errors that stand at every cut for one cause each, a state --start-state

@@ -36,6 +36,10 @@ class LongLineWatch : public FileSystem {
   SystemResult KindOfPath(const char* path, FileKind& kind) override {
     return base_.KindOfPath(path, kind);
   }
+  SystemResult RenameReplacing(const char* from, const char* to) override {
+    return base_.RenameReplacing(from, to);
+  }
+  SystemResult RemoveFile(const char* name) override { return base_.RemoveFile(name); }
 
  private:
   void EndLine();

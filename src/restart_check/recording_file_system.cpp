@@ -122,3 +122,11 @@ SystemResult RecordingFileSystem::Close(FileHandle handle) {
 SystemResult RecordingFileSystem::KindOfPath(const char* path, FileKind& kind) {
   return base_.KindOfPath(path, kind);
 }
+
+SystemResult RecordingFileSystem::RenameReplacing(const char*, const char*) {
+  return SystemResult{0, DirectoryFailure()};
+}
+
+SystemResult RecordingFileSystem::RemoveFile(const char*) {
+  return SystemResult{0, DirectoryFailure()};
+}

@@ -48,6 +48,9 @@ class RecordingFileSystem : public FileSystem {
   SystemResult Write(FileHandle handle, const char* bytes, std::size_t size) override;
   SystemResult Close(FileHandle handle) override;
   SystemResult KindOfPath(const char* path, FileKind& kind) override;
+  // Move and remove nothing: they fail as for a directory.
+  SystemResult RenameReplacing(const char* from, const char* to) override;
+  SystemResult RemoveFile(const char* name) override;
 
  private:
   // Handles of recorded parts lie above every handle the system gives out

@@ -9,6 +9,7 @@
 #include "numtext/number_conversions.h"
 #include "restart_check/check_fail_places.h"
 #include "restart_check/long_line_watch.h"
+#include "restart_check/path_recorder.h"
 #include "restart_check/plan_progress.h"
 #include "restart_check/restart_rules.h"
 #include "restart_check/unread_codes.h"
@@ -124,10 +125,9 @@ class ProgramWalk {
     const std::string_view line = view.Bytes();
     ++number_;
     gcode::ReadBlockReadingPast(view, block_);
-    const double fromX = settings_.keepPath ? program_.position.x.Value() : 0;
-    const double fromY = settings_.keepPath ? program_.position.y.Value() : 0;
+    path_.Before(program_);
     const gcode::BlockEffect effect = gcode::ApplyBlock(program_, block_, number_);
-    if (settings_.keepPath && effect.moves) KeepMove(effect, fromX, fromY);
+    path_.After(program_, block_, effect, report_);
     if (number_ >= kFirstRenumberedLine && KeepsDigitsOfOwnNumberWord(line)) {
       firstCharacter_.Note(number_);
     }
@@ -151,6 +151,8 @@ class ProgramWalk {
       cut.afterLine = number_;
       cut.x = program_.position.x.Value();
       cut.y = program_.position.y.Value();
+      cut.placeKnown = path_.PlaceKnown();
+      cut.inch = program_.units.code == 70;
       report_.cuts.push_back(std::move(cut));
       // The next cut is known once the plan has opened the part after the
       // one this cut begins, which is then complete: its header is ready.
@@ -171,27 +173,6 @@ class ProgramWalk {
   std::vector<Reference>& followed() { return followed_; }
 
  private:
-  // The move of the line just read, seen from above. An arc's centre is
-  // given by I and J relative to its start; an arc in another plane, or one
-  // given by its radius, is drawn as the chord.
-  void KeepMove(const gcode::BlockEffect& effect, double fromX, double fromY) {
-    if (report_.path.size() >= kMaxPathMoves) {
-      report_.pathShortened = true;
-      return;
-    }
-    PathMove move{effect.feeds ? PathMove::Kind::kFeed : PathMove::Kind::kRapid, fromX, fromY,
-                  program_.position.x.Value(), program_.position.y.Value()};
-    const gcode::Word* i = block_.Find('I');
-    const gcode::Word* j = block_.Find('J');
-    if (effect.arc && program_.plane.code == 17 && (i != nullptr || j != nullptr)) {
-      move.kind = program_.motion.code == 2 ? PathMove::Kind::kClockwiseArc
-                                            : PathMove::Kind::kCounterClockwiseArc;
-      move.centreX = fromX + (i != nullptr ? gcode::NumberValue(i->text) : 0);
-      move.centreY = fromY + (j != nullptr ? gcode::NumberValue(j->text) : 0);
-    }
-    report_.path.push_back(move);
-  }
-
   void FinishPendingCut() {
     if (!pending_) return;
     CutReport& cut = report_.cuts[pending_->cutIndex];
@@ -250,6 +231,7 @@ class ProgramWalk {
   CheckReport& report_;
   ModalState program_;
   gcode::Block block_;
+  PathRecorder path_{settings_.keepPath};
   std::uint64_t number_ = 0;
   std::optional<std::uint64_t> nextCutLine_;
   std::optional<PendingCut> pending_;

@@ -10,6 +10,7 @@
 #include "restart_check/check_fail_places.h"
 #include "restart_check/check_report.h"
 #include "restart_check/json_report.h"
+#include "restart_check/picture_file.h"
 #include "restart_check/plan_progress.h"
 #include "restart_check/restart_walk.h"
 #include "restart_check/safe_cut_policy.h"
@@ -19,15 +20,10 @@
 #include "restart_check/svg_report.h"
 #include "restart_check/text_report.h"
 #include "run_control/run_time_error.h"
-#include "split/split_state.h"
-#include "textfile/file_table.h"
 
 namespace {
 
 constexpr int kUsageErrorStatus = 2;
-
-// The picture's file number, beside the input's.
-constexpr FileNumber kPictureFile = 3;
 
 // What the run-time errors that a check can meet mean, for the one line on
 // standard error.
@@ -48,7 +44,25 @@ constexpr std::array kErrorTexts = {
     ErrorText{error::kPathNotFound, "the folder of the input does not exist"},
 };
 
-std::string_view ErrorTextOf(int number) {
+// The same errors where the picture fails, which is no part of the split.
+constexpr std::array kPictureErrorTexts = {
+    ErrorText{error::kFileAlreadyOpen, "the picture would be the input file itself"},
+    ErrorText{error::kPathNotFound, "the folder of the picture does not exist"},
+    ErrorText{error::kPathAccessError,
+              "access to the picture is denied, or it is a directory or pipe"},
+};
+
+bool IsPicturePlace(int failPosition) {
+  return failPosition >= fail_place::kPictureOpen.value &&
+         failPosition <= fail_place::kPictureReplace.value;
+}
+
+std::string_view ErrorTextOf(int number, bool picture) {
+  if (picture) {
+    for (const ErrorText& entry : kPictureErrorTexts) {
+      if (entry.number == number) return entry.text;
+    }
+  }
   for (const ErrorText& entry : kErrorTexts) {
     if (entry.number == number) return entry.text;
   }
@@ -69,15 +83,11 @@ void AddPartsCutAtTheLimit(const std::vector<std::size_t>& parts, CheckReport& r
   }
 }
 
-// The picture is the one file a check writes. The input is opened beside
-// it, so that a picture named like the input is refused (55) before the
-// input is emptied.
+// The picture is the one file a check writes. A picture named like the
+// input is refused (55) before the input is lost.
 void WritePicture(const CheckOptions& options, const CheckReport& report, FileSystem& fileSystem) {
-  FileTable files(fileSystem);
-  files.OpenInput(kInputFile, InputNameAsRead(options.fileName), fail_place::kPictureInputOpen);
-  files.OpenOutput(kPictureFile, options.svgPath, fail_place::kPictureOpen);
-  files.WriteText(kPictureFile, SvgReport(report), fail_place::kPictureWrite);
-  files.CloseFile(kPictureFile, fail_place::kPictureClose);
+  WritePictureFile(InputNameAsRead(options.fileName), options.svgPath, SvgReport(report),
+                   fileSystem);
 }
 
 }  // namespace
@@ -146,11 +156,8 @@ CheckOutcome RunCheck(const CheckOptions& options, FileSystem& fileSystem) {
     if (!options.svgPath.empty()) WritePicture(options, report, fileSystem);
   } catch (const RunTimeError& failure) {
     outcome.exitStatus = failure.errorNumber();
-    const bool picture = failure.failPosition() >= fail_place::kPictureOpen.value &&
-                         failure.failPosition() <= fail_place::kPictureClose.value;
-    const std::string what = picture && failure.errorNumber() == error::kFileAlreadyOpen
-                                 ? "the picture would be the input file itself"
-                                 : std::string(ErrorTextOf(failure.errorNumber()));
+    const bool picture = IsPicturePlace(failure.failPosition());
+    const std::string what(ErrorTextOf(failure.errorNumber(), picture));
     outcome.errors = "ncsplit: --check: error " + std::to_string(failure.errorNumber()) +
                      " at pgm-ctr " + std::to_string(failure.failPosition()) + ": " + what + " (" +
                      (picture ? options.svgPath : options.fileName) + ")\n";

@@ -74,6 +74,12 @@ class FileSystem {
   // The kind of the file a path names, without opening it; a link that
   // leads to no file is kOther. Gives 0.
   virtual SystemResult KindOfPath(const char* path, FileKind& kind) = 0;
+  // Gives the file `from` the name `to` in one step, in place of any file
+  // that name had: at every moment `to` names either the old file or the
+  // whole new one. Both names lie in one folder. Gives 0.
+  virtual SystemResult RenameReplacing(const char* from, const char* to) = 0;
+  // Removes the name of a file (never a folder). Gives 0.
+  virtual SystemResult RemoveFile(const char* name) = 0;
 };
 
 // The real services of this operating system; lives for the whole process.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "textfile/file_system.h"
 
@@ -92,6 +93,12 @@ class PosixFileSystem final : public FileSystem {
     kind = KindOfMode(status.st_mode);
     return SystemResult{};
   }
+
+  SystemResult RenameReplacing(const char* from, const char* to) override {
+    return Outcome(::rename(from, to));
+  }
+
+  SystemResult RemoveFile(const char* name) override { return Outcome(::unlink(name)); }
 };
 
 }  // namespace

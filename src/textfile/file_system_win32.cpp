@@ -158,6 +158,17 @@ class Win32FileSystem final : public FileSystem {
     return SystemResult{};
   }
 
+  // MOVEFILE_WRITE_THROUGH: the call returns once the new name is on the
+  // disk, as the rename of POSIX leaves it to the file system's journal.
+  SystemResult RenameReplacing(const char* from, const char* to) override {
+    return Succeeded(MoveFileExW(WideName(from).c_str(), WideName(to).c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  }
+
+  SystemResult RemoveFile(const char* name) override {
+    return Succeeded(DeleteFileW(WideName(name).c_str()));
+  }
+
  private:
   // One call moves at most what a DWORD counts; the callers offer the rest again.
   static DWORD ChunkOf(std::size_t size) {

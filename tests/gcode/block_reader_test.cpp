@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -86,20 +91,71 @@ TEST(BlockReaderTest, FastReadingGivesTheSameBlockAsByteByByte) {
 }
 
 TEST(BlockReaderTest, ReadsNumbersAndCodes) {
+  // Each value the correctly rounded double of the decimal written, bit for
+  // bit and with its sign, whatever the count of digits.
+  const std::string ones254 = "1" + std::string(254, '0');
+  const std::string nines255(255, '9');
+  const std::string tiny255 = "0." + std::string(252, '0') + "1";
+  const std::string zeros255 = "-" + std::string(250, '0') + "7.500";
+  const std::string beyond = "1" + std::string(400, '0');
+  const std::string below = "0." + std::string(400, '0') + "1";
   const struct {
     std::string_view text;
     bool isNumber;
     double value;
   } numbers[] = {
-      {"12.5", true, 12.5}, {"-3.", true, -3}, {"+5", true, 5},   {".25", true, 0.25},
-      {"-0.", true, 0},     {"1,5", false, 0}, {"2/3", false, 0}, {"-", false, 0},
-      {"", false, 0},       {".", false, 0},
+      {"12.5", true, 12.5},
+      {"-3.", true, -3},
+      {"+5", true, 5},
+      {".25", true, 0.25},
+      {"-.5", true, -0.5},
+      {"+.5", true, 0.5},
+      {"-0.", true, -0.0},
+      {"0", true, 0},
+      // Trailing zeros change nothing.
+      {"0.3", true, 0x1.3333333333333p-2},
+      {"0.30", true, 0x1.3333333333333p-2},
+      {"0.300000000000000000000", true, 0x1.3333333333333p-2},
+      {"-5.000000000000000000", true, -5},
+      {"-5.0000000000000000000000", true, -5},
+      // 18 and more digits after the point.
+      {"0.000000000000000001", true, 1e-18},
+      {"0.1234567890123456789", true, 0.1234567890123456789},
+      {"-2.000000000000000000001", true, -2},
+      // Rounded once, to nearest, ties to even.
+      {"9007199254740993", true, 0x1p53},
+      {"9007199254740993.0000000000000000001", true, 0x1.0000000000001p53},
+      {"9007199254740995", true, 0x1.0000000000002p53},
+      // Leading zeros.
+      {"007", true, 7},
+      {"-000.5", true, -0.5},
+      {"00000000000000000000000000001", true, 1},
+      // The longest texts a line holds.
+      {ones254, true, 1e254},
+      {nines255, true, 1e255},
+      {tiny255, true, 1e-253},
+      {zeros255, true, -7.5},
+      // Beyond a double's range: an infinity, or a zero.
+      {beyond, true, std::numeric_limits<double>::infinity()},
+      {below, true, 0},
+      // No number: the value is 0.
+      {".", false, 0},
+      {"-.", false, 0},
+      {"+.", false, 0},
+      {"-", false, 0},
+      {"", false, 0},
+      {"1,5", false, 1},
+      {"2/3", false, 2},
+      // Only the number is read: a word never holds an exponent.
+      {"1E2", false, 1},
+      {"3.5e1", false, 3.5},
   };
   for (const auto& row : numbers) {
-    EXPECT_EQ(gcode::IsNumberText(row.text), row.isNumber) << row.text;
-    if (row.isNumber) {
-      EXPECT_DOUBLE_EQ(gcode::NumberValue(row.text), row.value) << row.text;
-    }
+    const std::string shown(row.text.substr(0, 40));
+    EXPECT_EQ(gcode::IsNumberText(row.text), row.isNumber) << shown;
+    const double value = gcode::NumberValue(row.text);
+    EXPECT_EQ(value, row.value) << shown;
+    EXPECT_EQ(std::signbit(value), std::signbit(row.value)) << shown;
   }
   EXPECT_EQ(gcode::WholeCode("01"), 1);
   EXPECT_EQ(gcode::WholeCode("1."), 1);
@@ -107,5 +163,30 @@ TEST(BlockReaderTest, ReadsNumbersAndCodes) {
   EXPECT_EQ(gcode::WholeCode("1.5"), std::nullopt);
   EXPECT_EQ(gcode::WholeCode("-1"), std::nullopt);
 }
+
+#if defined(__GLIBC__)
+// glibc's strtod rounds correctly too, by another method: over texts of
+// every length a line holds, the two give the same bits. (The C runtime of
+// Windows does not round correctly, so the comparison is made here only.)
+TEST(BlockReaderTest, ValuesAreTheCorrectlyRoundedDecimal) {
+  std::mt19937_64 random(20261225);
+  for (int round = 0; round < 20000; ++round) {
+    const std::size_t length = 1 + random() % 254;
+    std::string text = random() % 2 == 0 ? "-" : "";
+    const std::size_t point = random() % (length + 1);
+    for (std::size_t i = 0; i < length; ++i) {
+      if (i == point) text += '.';
+      // Long runs of 0 and 9 put the value near the halfway points.
+      const unsigned kind = random() % 4;
+      text += kind == 0 ? '0' : kind == 1 ? '9' : static_cast<char>('0' + random() % 10);
+    }
+    ASSERT_TRUE(gcode::IsNumberText(text)) << text;
+    const double expected = std::strtod(text.c_str(), nullptr);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(gcode::NumberValue(text)),
+              std::bit_cast<std::uint64_t>(expected))
+        << text;
+  }
+}
+#endif
 
 }  // namespace

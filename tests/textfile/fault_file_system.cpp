@@ -73,3 +73,9 @@ SystemResult FaultFileSystem::Close(FileHandle handle) {
 SystemResult FaultFileSystem::KindOfPath(const char* path, FileKind& kind) {
   return real_.KindOfPath(path, kind);
 }
+
+SystemResult FaultFileSystem::RenameReplacing(const char* from, const char* to) {
+  return real_.RenameReplacing(from, to);
+}
+
+SystemResult FaultFileSystem::RemoveFile(const char* name) { return real_.RemoveFile(name); }

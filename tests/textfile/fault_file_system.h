@@ -43,6 +43,8 @@ class FaultFileSystem final : public FileSystem {
   SystemResult Write(FileHandle handle, const char* bytes, std::size_t size) override;
   SystemResult Close(FileHandle handle) override;
   SystemResult KindOfPath(const char* path, FileKind& kind) override;
+  SystemResult RenameReplacing(const char* from, const char* to) override;
+  SystemResult RemoveFile(const char* name) override;
 
  private:
   bool Interrupted();

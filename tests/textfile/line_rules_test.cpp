@@ -87,6 +87,8 @@ class MemoryFile final : public FileSystem {
   SystemResult Truncate(FileHandle, std::uint64_t) override { return Unused(); }
   SystemResult Write(FileHandle, const char*, std::size_t) override { return Unused(); }
   SystemResult KindOfPath(const char*, FileKind&) override { return Unused(); }
+  SystemResult RenameReplacing(const char*, const char*) override { return Unused(); }
+  SystemResult RemoveFile(const char*) override { return Unused(); }
 
  private:
   static SystemResult Unused() {

@@ -93,6 +93,7 @@ cases=(
   "usage-error|pocket.nc||--no-such-option"
   "check-example|pocket.nc||--check pocket.nc 10"
   "check-generated-json|g20000.nc||--check --json --safe-cuts g20000.nc 200"
+  "check-picture|g20000.nc||--check --svg cuts.svg g20000.nc 200"
   "no-coprocessor|pocket.nc|pocket.nc\n200\n||87=F"
   "coprocessor-declared|pocket.nc|pocket.nc\n200\n||87=yes"
 )
