@@ -95,10 +95,12 @@ TEST(CheckRun, TextReportForAPersonWithoutColourOffATerminal) {
       "\nCut 1, after input line 17 (NUM_____.2-- begins)\n"
       "  header: X 5.  Y 5.  Z 5.  approach Z 25\n"
       "  error    incremental          line 16: distance mode G91 is in force at the cut;"
-      " program has G91 / the restart gives G90\n",
+      " program has G91 / the restart gives G90\n"
+      "  error    header-position      line 17: the header leaves the tool at another place than"
+      " the program has it; program has X10 Y10 Z5 / the restart gives X5 Y5 Z5\n",
       "\nCut 2, after input line 25 (NUM_____.3-- begins)\n  header: X 5.  Y 5.  Z 5.  approach Z "
       "25\n  no findings\n",
-      "\n1 error, 0 warnings\n",
+      "\n2 errors, 0 warnings\n",
   };
   for (const std::string_view text : expected) {
     EXPECT_NE(check.output.find(text), std::string::npos) << text << "\nin\n" << check.output;

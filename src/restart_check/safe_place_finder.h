@@ -1,0 +1,80 @@
+// The search for the cuts of --safe-cuts, over the input's lines in order. A
+// line where the last move was a rapid above the clearance is a candidate;
+// it is judged by the check's own judge once the part after it has reached
+// its first move into the material (or the input's end), so that findings
+// that part makes notes of do not refuse it. Each part is then cut at its
+// latest clean candidate at or before the limit's cut, or at the limit.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "gcode/block_reader.h"
+#include "gcode/modal_state.h"
+#include "gcode/tool_position.h"
+#include "restart_check/look_ahead.h"
+#include "restart_check/program_flow.h"
+#include "restart_check/restart_rules.h"
+#include "restart_check/restart_walk.h"
+#include "split/split_state.h"
+#include "textfile/line_view.h"
+
+struct SafeCutSetup {
+  const WalkSettings& settings;
+  const gcode::ModalState& restart;      // after the whole header
+  const gcode::ModalState& headerModes;  // the header's moves run under
+  Number maxBlock;
+  // Calls and jumps with the lines they land on: no cut between the two.
+  const std::vector<FlowReference>& flow;
+};
+
+class SafePlaceFinder {
+ public:
+  explicit SafePlaceFinder(const SafeCutSetup& setup);
+
+  void Line(LineView line);
+  // The input has ended: the candidates still waiting are judged with the
+  // rest of the program as their part.
+  void End();
+  // No more cuts can be planned: the run stops at its last part.
+  bool Full() const;
+
+  const std::vector<std::uint64_t>& CutLines() const { return cutLines_; }
+  const std::vector<std::size_t>& PartsCutAtTheLimit() const { return partsCutAtTheLimit_; }
+  // The calls and jumps read, for the lines they land on.
+  const std::vector<FlowReference>& References() const { return references_; }
+  std::uint64_t LinesRead() const { return number_; }
+
+ private:
+  struct Candidate {
+    std::uint64_t line;
+    gcode::ModalState program;
+    gcode::ToolPosition position;
+    HeaderTexts header;
+    NextPartStart next;
+    LookAhead lookAhead;
+  };
+
+  bool MayBeSafe() const;
+  bool Clean(const Candidate& candidate, bool partEnded) const;
+  void ResolvePending(bool partEnded);
+  void Decide();
+
+  const SafeCutSetup& setup_;
+  std::uint64_t firstCapacity_;
+  std::uint64_t laterCapacity_;
+  gcode::ModalState program_;
+  gcode::ToolPosition position_;
+  SplitState tracked_;  // the header's axis texts as the split's own tracking takes them
+  gcode::Block block_;
+  std::uint64_t number_ = 0;
+  std::vector<FlowReference> references_;
+
+  std::deque<Candidate> pending_;   // in line order
+  std::deque<std::uint64_t> safe_;  // clean candidates after the last cut, in order
+  std::uint64_t partStart_ = 1;
+  std::uint64_t capacity_;
+  std::vector<std::uint64_t> cutLines_;
+  std::vector<std::size_t> partsCutAtTheLimit_;
+};
