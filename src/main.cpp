@@ -59,6 +59,7 @@ int RunSafeCuts(const CommandLine& commandLine) {
   return StartRun(commandLine, [&policy](Console& console, FileTable& files) {
     try {
       RunSplitWithCuts(console, files, policy);
+      policy.ConfirmInputUnchanged();
     } catch (const InputChanged&) {
       ShowInputChanged(console);
       terminal::WriteError(

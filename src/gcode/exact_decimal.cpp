@@ -1,5 +1,6 @@
 #include "gcode/exact_decimal.h"
 
+#include <array>
 #include <limits>
 
 namespace gcode {
@@ -7,13 +8,33 @@ namespace gcode {
 namespace {
 
 constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+// Below this a digit more can never overflow, so the common short numbers
+// are read without a division per digit.
+constexpr std::int64_t kRoomForADigit = (kLargest - 9) / 10;
+
+// The largest value that can still be scaled by 10^n, for n fraction
+// digits short of nine.
+constexpr std::array<std::int64_t, ExactDecimal::kFractionDigits + 1> kScalable = [] {
+  std::array<std::int64_t, ExactDecimal::kFractionDigits + 1> limits{};
+  std::int64_t power = 1;
+  for (std::size_t n = 0; n < limits.size(); ++n, power *= 10) limits[n] = kLargest / power;
+  return limits;
+}();
+
+constexpr std::array<std::int64_t, ExactDecimal::kFractionDigits + 1> kPowers = [] {
+  std::array<std::int64_t, ExactDecimal::kFractionDigits + 1> powers{};
+  std::int64_t power = 1;
+  for (std::size_t n = 0; n < powers.size(); ++n, power *= 10) powers[n] = power;
+  return powers;
+}();
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// value * 10 + digit, or nothing past the largest value.
-std::optional<std::int64_t> Shifted(std::int64_t value, int digit) {
-  if (value > (kLargest - digit) / 10) return std::nullopt;
-  return value * 10 + digit;
+// value * 10 + digit, or false past the largest value.
+bool Shift(std::int64_t& value, int digit) {
+  if (value > kRoomForADigit && value > (kLargest - digit) / 10) return false;
+  value = value * 10 + digit;
+  return true;
 }
 
 }  // namespace
@@ -26,9 +47,7 @@ std::optional<ExactDecimal> ExactDecimal::FromText(std::string_view text) {
   bool digit = false;
   for (; at < text.size() && IsDigit(text[at]); ++at) {
     digit = true;
-    const std::optional<std::int64_t> next = Shifted(value, text[at] - '0');
-    if (!next) return std::nullopt;
-    value = *next;
+    if (!Shift(value, text[at] - '0')) return std::nullopt;
   }
   int fractionDigits = 0;
   if (at < text.size() && text[at] == '.') {
@@ -39,18 +58,14 @@ std::optional<ExactDecimal> ExactDecimal::FromText(std::string_view text) {
         if (text[at] != '0') return std::nullopt;
         continue;
       }
-      const std::optional<std::int64_t> next = Shifted(value, text[at] - '0');
-      if (!next) return std::nullopt;
-      value = *next;
+      if (!Shift(value, text[at] - '0')) return std::nullopt;
       ++fractionDigits;
     }
   }
   if (!digit || at != text.size()) return std::nullopt;
-  for (; fractionDigits < kFractionDigits; ++fractionDigits) {
-    const std::optional<std::int64_t> next = Shifted(value, 0);
-    if (!next) return std::nullopt;
-    value = *next;
-  }
+  const auto shortOf = static_cast<std::size_t>(kFractionDigits - fractionDigits);
+  if (value > kScalable[shortOf]) return std::nullopt;
+  value *= kPowers[shortOf];
   return ExactDecimal(negative ? -value : value);
 }
 

@@ -62,12 +62,6 @@ AxisWordMeaning MeaningOf(const Block& block) {
   return meaning;
 }
 
-void Lose(AxisPlace& axis, UnknownCause cause, std::uint64_t line) {
-  axis.known = false;
-  axis.cause = cause;
-  axis.line = line;
-}
-
 }  // namespace
 
 std::string_view UnknownCauseText(UnknownCause cause) {
@@ -88,20 +82,50 @@ std::string_view UnknownCauseText(UnknownCause cause) {
   return "";
 }
 
-void ToolPosition::MoveAxis(AxisPlace& axis, std::string_view text, bool incremental,
-                            std::uint64_t line) {
-  const std::optional<ExactDecimal> value = ExactDecimal::FromText(text);
-  if (!value) return Lose(axis, UnknownCause::kNotExact, line);
-  if (!incremental) {
-    axis = AxisPlace{true, *value, UnknownCause::kNoMoveYet, line};
+void AxisPlace::Settle() const {
+  if (pendingLength_ == 0) return;
+  const std::optional<ExactDecimal> value =
+      ExactDecimal::FromText(std::string_view(pending_, pendingLength_));
+  pendingLength_ = 0;
+  known_ = value.has_value();
+  if (value) {
+    value_ = *value;
+  } else {
+    cause_ = UnknownCause::kNotExact;
+  }
+}
+
+void AxisPlace::MoveTo(std::string_view text, std::uint64_t line) {
+  line_ = line;
+  if (text.size() <= kPendingBytes) {
+    text.copy(pending_, text.size());
+    pendingLength_ = static_cast<unsigned char>(text.size());
     return;
   }
-  // An increment from an unknown place leaves it unknown, for the same cause.
-  if (!axis.known) return;
-  const std::optional<ExactDecimal> sum = axis.value.Plus(*value);
-  if (!sum) return Lose(axis, UnknownCause::kNotExact, line);
-  axis.value = *sum;
-  axis.line = line;
+  pendingLength_ = 0;
+  const std::optional<ExactDecimal> value = ExactDecimal::FromText(text);
+  known_ = value.has_value();
+  if (value) {
+    value_ = *value;
+  } else {
+    cause_ = UnknownCause::kNotExact;
+  }
+}
+
+void AxisPlace::MoveBy(std::string_view text, std::uint64_t line) {
+  if (!Known()) return;
+  const std::optional<ExactDecimal> step = ExactDecimal::FromText(text);
+  const std::optional<ExactDecimal> sum = step ? value_.Plus(*step) : std::nullopt;
+  if (!sum) return Lose(UnknownCause::kNotExact, line);
+  value_ = *sum;
+  line_ = line;
+}
+
+void AxisPlace::Lose(UnknownCause cause, std::uint64_t line) {
+  pendingLength_ = 0;
+  known_ = false;
+  cause_ = cause;
+  line_ = line;
 }
 
 void ToolPosition::Note(const Block& block, const ModalState& after, const BlockEffect& effect,
@@ -116,10 +140,16 @@ void ToolPosition::Note(const Block& block, const ModalState& after, const Block
   cycleOn_ = cycle;
   const bool incremental = after.distance.code == 91;
   if (meaning.datum) {
-    for (AxisPlace& axis : axes_) Lose(axis, UnknownCause::kOriginShift, line);
+    for (AxisPlace& axis : axes_) axis.Lose(UnknownCause::kOriginShift, line);
   }
   if (cycle) {
-    if (const Word* r = block.Find('R')) MoveAxis(cycleR_, r->text, incremental, line);
+    if (const Word* r = block.Find('R')) {
+      if (incremental) {
+        cycleR_.MoveBy(r->text, line);
+      } else {
+        cycleR_.MoveTo(r->text, line);
+      }
+    }
   }
   for (std::size_t i = 0; i < block.wordCount; ++i) {
     const Word& word = block.words[i];
@@ -127,26 +157,26 @@ void ToolPosition::Note(const Block& block, const ModalState& after, const Block
     if (index == kPositionAxes) continue;
     AxisPlace& axis = axes_[index];
     if (meaning.machine) {
-      Lose(axis, UnknownCause::kMachineMove, line);
+      axis.Lose(UnknownCause::kMachineMove, line);
     } else if (meaning.reference) {
-      Lose(axis, UnknownCause::kReferenceReturn, line);
+      axis.Lose(UnknownCause::kReferenceReturn, line);
     } else if (meaning.shift) {
-      Lose(axis, UnknownCause::kOriginShift, line);
-    } else if (meaning.preset) {
-      MoveAxis(axis, word.text, false, line);
-    } else if (effect.moves && !(effect.cycle && index == kZ)) {
+      axis.Lose(UnknownCause::kOriginShift, line);
+    } else if (meaning.preset || (effect.moves && !incremental && !(effect.cycle && index == kZ))) {
       // A cycle's Z is the depth of its hole, not where the tool stays.
-      MoveAxis(axis, word.text, incremental, line);
+      axis.MoveTo(word.text, line);
+    } else if (effect.moves && !(effect.cycle && index == kZ)) {
+      axis.MoveBy(word.text, line);
     }
   }
   if (effect.cycle && !meaning.machine && !meaning.reference) {
     // The hole is drilled and the tool comes back up: to the R plane under
     // G99, else to the height the cycle started from.
     if (incremental) {
-      Lose(axes_[kZ], UnknownCause::kIncrementalCycle, line);
+      axes_[kZ].Lose(UnknownCause::kIncrementalCycle, line);
     } else {
       axes_[kZ] = returnToR_ ? cycleR_ : cycleStart_;
-      if (axes_[kZ].known) axes_[kZ].line = line;
+      if (axes_[kZ].Known()) axes_[kZ].SetLine(line);
     }
   }
 }

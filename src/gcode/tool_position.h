@@ -29,11 +29,44 @@ enum class UnknownCause {
 
 std::string_view UnknownCauseText(UnknownCause cause);
 
-struct AxisPlace {
-  bool known = false;
-  ExactDecimal value;
-  UnknownCause cause = UnknownCause::kNoMoveYet;  // while not known
-  std::uint64_t line = kStartStateLine;           // the line that moved it or lost it
+// Where the tool is on one axis. An absolute move keeps the word's text and
+// reads it only when the place is asked for, as most places are passed by
+// without being looked at.
+class AxisPlace {
+ public:
+  bool Known() const {
+    Settle();
+    return known_;
+  }
+  // The place, when Known().
+  const ExactDecimal& Value() const {
+    Settle();
+    return value_;
+  }
+  // Why it is not known, when not Known().
+  UnknownCause Cause() const {
+    Settle();
+    return cause_;
+  }
+  // The line that moved it or lost it.
+  std::uint64_t Line() const { return line_; }
+
+  void MoveTo(std::string_view text, std::uint64_t line);
+  // An increment from an unknown place leaves it unknown, for the same cause.
+  void MoveBy(std::string_view text, std::uint64_t line);
+  void Lose(UnknownCause cause, std::uint64_t line);
+  void SetLine(std::uint64_t line) { line_ = line; }
+
+ private:
+  void Settle() const;
+
+  static constexpr std::size_t kPendingBytes = 23;
+  mutable bool known_ = false;
+  mutable ExactDecimal value_;
+  mutable UnknownCause cause_ = UnknownCause::kNoMoveYet;
+  mutable char pending_[kPendingBytes] = {};
+  mutable unsigned char pendingLength_ = 0;
+  std::uint64_t line_ = kStartStateLine;
 };
 
 inline constexpr std::size_t kPositionAxes = 3;
@@ -49,8 +82,6 @@ class ToolPosition {
   const AxisPlace& Axis(std::size_t index) const { return axes_[index]; }
 
  private:
-  void MoveAxis(AxisPlace& axis, std::string_view text, bool incremental, std::uint64_t line);
-
   std::array<AxisPlace, kPositionAxes> axes_;
   // The drilling cycle in force: the height it started from, its R plane,
   // and whether its holes return to that plane (G99) or to the start (G98).

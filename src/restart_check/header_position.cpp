@@ -91,6 +91,19 @@ std::vector<Finding> HeaderPositionFindings(const HeaderPositionCut& cut) {
 
   const std::array<const std::string*, gcode::kPositionAxes> texts = {&cut.header.x, &cut.header.y,
                                                                       &cut.header.z};
+  // Compared first, and put into words only when they differ: most cuts of
+  // a check, and every place --safe-cuts weighs, agree.
+  std::array<std::optional<ExactDecimal>, gcode::kPositionAxes> ends;
+  bool agree = true;
+  for (std::size_t i = 0; i < gcode::kPositionAxes; ++i) {
+    // A text that is no number is the header-value finding's.
+    if (!gcode::IsNumberText(*texts[i])) return findings;
+    ends[i] = ExactDecimal::FromText(*texts[i]);
+    const gcode::AxisPlace& axis = cut.position.Axis(i);
+    agree = agree && axis.Known() && ends[i] && *ends[i] == axis.Value();
+  }
+  if (agree) return findings;
+
   std::string unknownAxes;
   std::uint64_t unknownLine = kNoLine;
   std::string unknownCause;
@@ -101,25 +114,22 @@ std::vector<Finding> HeaderPositionFindings(const HeaderPositionCut& cut) {
   std::uint64_t differsLine = kNoLine;
   for (std::size_t i = 0; i < gcode::kPositionAxes; ++i) {
     const gcode::AxisPlace& axis = cut.position.Axis(i);
-    const std::string& text = *texts[i];
-    // A text that is no number is the header-value finding's.
-    if (!gcode::IsNumberText(text)) return findings;
-    const std::optional<ExactDecimal> end = ExactDecimal::FromText(text);
-    headerAt[i] = end ? end->Text() : text;
-    if (!axis.known) {
+    const std::optional<ExactDecimal>& end = ends[i];
+    headerAt[i] = end ? end->Text() : *texts[i];
+    if (!axis.Known()) {
       unknownAxes += gcode::kPositionLetters[i];
       programAt[i] = " unknown";
-      if (unknownLine == kNoLine || axis.line > unknownLine) {
-        unknownLine = axis.line;
-        unknownCause = gcode::UnknownCauseText(axis.cause);
+      if (unknownLine == kNoLine || axis.Line() > unknownLine) {
+        unknownLine = axis.Line();
+        unknownCause = gcode::UnknownCauseText(axis.Cause());
       }
       continue;
     }
-    programAt[i] = axis.value.Text();
-    if (end && *end == axis.value) continue;
+    programAt[i] = axis.Value().Text();
+    if (end && *end == axis.Value()) continue;
     differs = true;
-    differsLine = axis.line;
-    if (i == gcode::kPositionAxes - 1 && end && *end < axis.value) below = true;
+    differsLine = axis.Line();
+    if (i == gcode::kPositionAxes - 1 && end && *end < axis.Value()) below = true;
   }
   if (!unknownAxes.empty()) {
     std::string axes;

@@ -75,6 +75,9 @@ bool SetsAgain(LookAhead::Setting setting, const gcode::BlockEffect& effect,
 
 void LookAhead::Note(const gcode::BlockEffect& effect, const ModalState& after,
                      std::uint64_t line) {
+  // Once every kind of use is seen, a setting seen later comes after its
+  // use and changes no verdict: the rest of a long part costs nothing.
+  if (firstUse_[kAnyMove] != 0 && firstUse_[kFeedMove] != 0 && firstUse_[kSpindleUse] != 0) return;
   ++blocks_;
   for (std::size_t s = 0; s < kSettingCount; ++s) {
     if (firstSet_[s] == 0 && SetsAgain(static_cast<Setting>(s), effect, after, line)) {

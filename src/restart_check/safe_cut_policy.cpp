@@ -66,6 +66,7 @@ void SafeCutPolicy::Plan(const SplitState& state) {
   const ModalState restart = RestartStateOf(settings_.startState, toolBlock, spindleBlock);
   const ModalState headerModes = HeaderMoveModes(settings_.startState, toolBlock, spindleBlock);
   const std::string fileName(state.inputFileName);
+  inputName_ = fileName;
   // A first search finds the calls and jumps; only a program with some is
   // searched again, once the lines they land on are known.
   std::vector<FlowReference> flow;
@@ -112,6 +113,16 @@ void SafeCutPolicy::Keep(const SafePlaceFinder& finder, bool wholeInput) {
   cutLines_ = finder.CutLines();
   partsCutAtTheLimit_ = finder.PartsCutAtTheLimit();
   if (wholeInput) plannedLines_ = finder.LinesRead();
+}
+
+void SafeCutPolicy::ConfirmInputUnchanged() {
+  if (!plannedLines_) return;
+  FileTable files(fileSystem_);
+  files.OpenInput(kInputFile, inputName_, fail_place::kSafeCutInputOpen);
+  const std::uint64_t lines =
+      files.CountTextLines(kInputFile, fail_place::kSafeCutEndTest, fail_place::kSafeCutRead);
+  files.CloseFile(kInputFile, fail_place::kSafeCutInputOpen);
+  if (lines != *plannedLines_) throw InputChanged{};
 }
 
 void ShowPartsCutAtTheLimit(Console& console, const std::vector<std::size_t>& parts) {

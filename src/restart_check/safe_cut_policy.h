@@ -37,6 +37,12 @@ class SafeCutPolicy : public CutPolicy {
   // InputChanged.
   bool StartNextPartNow(const SplitState& state) override;
 
+  // Once the split has ended: raises InputChanged when the input has not
+  // the lines the plan read (it lost lines, or grew after the last cut
+  // without the copy meeting a line more). Raises the run-time errors of
+  // reading it.
+  void ConfirmInputUnchanged();
+
   // The 1-based numbers of the parts whose cut stayed where the limit put
   // it, for want of a safe line in them.
   const std::vector<std::size_t>& PartsCutAtTheLimit() const { return partsCutAtTheLimit_; }
@@ -55,6 +61,7 @@ class SafeCutPolicy : public CutPolicy {
   std::vector<std::size_t> partsCutAtTheLimit_;
   // The lines the plan read, when it read the whole input.
   std::optional<std::uint64_t> plannedLines_;
+  std::string inputName_;
   CopiedLineCount copied_;
   bool lastAnswer_ = false;
 };

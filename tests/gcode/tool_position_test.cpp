@@ -65,7 +65,7 @@ std::string PlaceAfter(const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < gcode::kPositionAxes; ++i) {
     const gcode::AxisPlace& axis = position.Axis(i);
     place += (i == 0 ? "" : " ") + std::string(1, gcode::kPositionLetters[i]) +
-             (axis.known ? axis.value.Text() : "?");
+             (axis.Known() ? axis.Value().Text() : "?");
   }
   return place;
 }

@@ -276,7 +276,7 @@ TEST(SafeCutsTest, TheCopiedLinesAreCountedExactlyPast16777216) {
 // The cuts are planned before the copy: a program that has more lines when
 // the copy reaches them (still being written by the CAM station) stops the
 // run with InputChanged, and the parts already written stay as they are.
-TEST(SafeCutsTest, AnInputThatGrowsWhileItIsSplitStopsTheRun) {
+TEST(SafeCutsTest, AnInputThatChangesWhileItIsSplitStopsTheRun) {
   class GrowingInput : public CutPolicy {
    public:
     GrowingInput(CutPolicy& policy, const CheckFolder& folder, std::string grown)
@@ -314,6 +314,29 @@ TEST(SafeCutsTest, AnInputThatGrowsWhileItIsSplitStopsTheRun) {
   const std::vector<std::string> first = LinesOf(folder.Files()[0].second);
   ASSERT_EQ(first.size(), 19u);
   EXPECT_EQ(first.back(), "N17M02");
+
+  // An input that lost lines is found once the split has ended, and one
+  // that is as the plan read it passes.
+  for (const bool shrinks : {true, false}) {
+    CheckFolder again;
+    const std::vector<std::string> whole = ProgramWith({"G00X7.Y7.", "G00X8.Y8.", "G00X9.Y9."});
+    again.WriteFile("PROG.NC", CrLfLines(whole));
+    SafeCutPolicy planned(RealFileSystem(), WalkSettings{});
+    const std::vector<std::string> shorter(whole.begin(), whole.begin() + 10);
+    GrowingInput shrinking(planned, again, CrLfLines(shrinks ? shorter : whole));
+    ScreenModel screen2(80);
+    StringKeySource keys2{std::string()};
+    keys2.TypeAheadLine("PROG.NC");
+    keys2.TypeAheadLine(kLimit);
+    ScreenConsole console2(screen2, keys2);
+    FileTable files2;
+    RunSplitWithCuts(console2, files2, shrinking);
+    if (shrinks) {
+      EXPECT_THROW(planned.ConfirmInputUnchanged(), InputChanged);
+    } else {
+      EXPECT_NO_THROW(planned.ConfirmInputUnchanged());
+    }
+  }
 }
 
 }  // namespace
