@@ -95,23 +95,37 @@ void LookAhead::Note(const gcode::BlockEffect& effect, const ModalState& after,
   }
 }
 
+bool LookAhead::MakesNote(const Finding& finding, bool partEnded) const {
+  const auto rule = std::find_if(kDemotableRules.begin(), kDemotableRules.end(),
+                                 [&](const DemotableRule& r) { return r.code == finding.code; });
+  if (rule == kDemotableRules.end()) return false;
+  if (partEnded && firstUse_[kAnyMove] == 0) return true;
+  if (rule->setting == kNone) return false;
+  const std::uint64_t set = firstSet_[rule->setting];
+  const std::uint64_t use = firstUse_[rule->use];
+  // Set again in or before the first block that uses it (a block's modes
+  // come before its move), or the part ends unused.
+  return set != 0 ? use == 0 || set <= use : partEnded && use == 0;
+}
+
 void LookAhead::Demote(std::vector<Finding>& findings, bool partEnded) const {
-  const bool noMove = partEnded && firstUse_[kAnyMove] == 0;
   for (Finding& finding : findings) {
-    if (finding.level == FindingLevel::kNote) continue;
-    const auto rule = std::find_if(kDemotableRules.begin(), kDemotableRules.end(),
-                                   [&](const DemotableRule& r) { return r.code == finding.code; });
-    if (rule == kDemotableRules.end()) continue;
-    bool note = noMove;
-    if (!note && rule->setting != kNone) {
-      const std::uint64_t set = firstSet_[rule->setting];
-      const std::uint64_t use = firstUse_[rule->use];
-      // Set again in or before the first block that uses it (a block's
-      // modes come before its move), or the part ends unused.
-      note = set != 0 ? use == 0 || set <= use : partEnded && use == 0;
+    if (finding.level != FindingLevel::kNote && MakesNote(finding, partEnded)) {
+      finding.level = FindingLevel::kNote;
     }
-    if (note) finding.level = FindingLevel::kNote;
   }
+}
+
+bool LookAhead::LeavesOnlyNotes(const std::vector<Finding>& findings, bool partEnded) const {
+  return std::all_of(findings.begin(), findings.end(), [&](const Finding& finding) {
+    return finding.level == FindingLevel::kNote || MakesNote(finding, partEnded);
+  });
+}
+
+bool NextPartCanSetAgain(std::string_view code) {
+  const auto rule = std::find_if(kDemotableRules.begin(), kDemotableRules.end(),
+                                 [&](const DemotableRule& r) { return r.code == code; });
+  return rule != kDemotableRules.end() && rule->setting != kNone;
 }
 
 bool IsClean(const std::vector<Finding>& findings) {

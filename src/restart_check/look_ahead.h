@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "gcode/modal_state.h"
@@ -44,18 +45,26 @@ class LookAhead {
   // `partEnded` the part is known to end where this has followed it to; else
   // a block not yet seen may still depend on the state.
   void Demote(std::vector<Finding>& findings, bool partEnded) const;
+  // Whether Demote would leave none of `findings` an error or a warning.
+  bool LeavesOnlyNotes(const std::vector<Finding>& findings, bool partEnded) const;
 
   // True once a move into the material is seen: every rule's verdict and
   // every note stand from here on (a speed not yet used stays a warning).
   bool Settled() const { return firstUse_[kFeedMove] != 0; }
 
  private:
+  bool MakesNote(const Finding& finding, bool partEnded) const;
+
   std::uint64_t blocks_ = 0;
   // The ordinal of the block (1 for the part's first) where each was first
   // seen; 0 while not.
   std::array<std::uint64_t, kSettingCount> firstSet_{};
   std::array<std::uint64_t, kUseCount> firstUse_{};
 };
+
+// Whether a finding of `code` becomes a note when the next part sets its
+// state again in time (and not only when that part has no move at all).
+bool NextPartCanSetAgain(std::string_view code);
 
 // No finding of error or warning level: a cut that reads clean.
 bool IsClean(const std::vector<Finding>& findings);

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
-#include "restart_check/cut_judge.h"
+#include "restart_check/header_position.h"
 #include "split/next_part.h"
 #include "split/tracking.h"
 
 namespace {
+
+using gcode::ModalState;
 
 // The input lines a part may hold under the limit: the first part M + 2,
 // every later one M - 7 (nine header lines fewer), and never less than one.
@@ -44,20 +47,59 @@ bool SafePlaceFinder::MayBeSafe() const {
   return CrossedReference(setup_.flow, number_) == nullptr;
 }
 
-bool SafePlaceFinder::Clean(const Candidate& candidate, bool partEnded) const {
-  return IsClean(JudgeCut(CutScene{candidate.program, candidate.position, setup_.restart,
-                                   setup_.headerModes, candidate.next, candidate.lookAhead,
-                                   candidate.header, setup_.settings.clearance, partEnded}));
+std::optional<bool> SafePlaceFinder::Verdict(const Candidate& candidate, bool partEnded) const {
+  const NextPartStart& next = candidate.next;
+  const bool feedDecided = !candidate.feedOpen || next.firstFeedSeen;
+  if (!partEnded && !(candidate.lookAhead.Settled() && feedDecided)) return std::nullopt;
+  const bool feedFires = candidate.feedOpen && next.firstFeedSeen && !next.firstFeedHasFeed;
+  return !feedFires && candidate.lookAhead.LeavesOnlyNotes(*candidate.stateFindings, partEnded);
 }
 
-void SafePlaceFinder::ResolvePending(bool partEnded) {
-  for (const Candidate& candidate : pending_) {
-    if (!Clean(candidate, partEnded)) continue;
-    safe_.push_back(candidate.line);
-    // Of the places at or before the limit's cut only the latest is wanted.
-    while (safe_.size() >= 2 && safe_[1] <= partStart_ + capacity_ - 1) safe_.pop_front();
+void SafePlaceFinder::AddSafe(std::uint64_t line) {
+  // A place clean at once may come before an earlier one that waited for
+  // the part after it.
+  safe_.insert(std::upper_bound(safe_.begin(), safe_.end(), line), line);
+  // Of the places at or before the limit's cut only the latest is wanted.
+  while (safe_.size() >= 2 && safe_[1] <= partStart_ + capacity_ - 1) safe_.pop_front();
+}
+
+SafePlaceFinder::FirstLook SafePlaceFinder::LookAtCandidate(const HeaderTexts& header) {
+  // The header's own moves and place are never made notes.
+  if (!HeaderPositionFindings(HeaderPositionCut{program_, position_, setup_.headerModes, header})
+           .empty()) {
+    return FirstLook::kNeverClean;
   }
-  pending_.clear();
+  const ModalState& p = program_;
+  const std::uint64_t textsAreNumbers = (gcode::IsNumberText(header.x) ? 1 : 0) |
+                                        (gcode::IsNumberText(header.y) ? 2 : 0) |
+                                        (gcode::IsNumberText(header.z) ? 4 : 0);
+  const std::array<std::uint64_t, 14> key = {
+      p.distance.line,  p.units.line,   p.cycle.line,    p.compensation.line, p.tool.line,
+      p.corrector.line, p.spindle.line, p.speed.line,    p.feedMode.line,     p.workOffset.line,
+      p.plane.line,     p.coolant.line, p.extraAxisLine, textsAreNumbers};
+  // The feed rule waits for the next part's first feed move, unless the
+  // restart's feed is the program's.
+  const gcode::ValueSetting& feed = p.feed;
+  feedOpen_ = feed.set && !(setup_.restart.feed.set && feed.Value() == setup_.restart.feed.Value());
+  if (stateAsked_ && key == stateKey_) {
+    return stateLook_ == FirstLook::kCleanNow && feedOpen_ ? FirstLook::kWaits : stateLook_;
+  }
+  // Over the state alone no rule that needs the next part fires: an arc or
+  // another plane is never in force at a candidate, and the feed rule is
+  // kept open above.
+  const NextPartStart noNextPart;
+  auto findings = std::make_shared<std::vector<Finding>>(
+      CheckCut(CutContext{p, setup_.restart, noNextPart, header, setup_.settings.clearance}));
+  stateLook_ = findings->empty() ? FirstLook::kCleanNow : FirstLook::kWaits;
+  for (const Finding& finding : *findings) {
+    if (finding.level != FindingLevel::kNote && !NextPartCanSetAgain(finding.code)) {
+      stateLook_ = FirstLook::kNeverClean;
+    }
+  }
+  stateFindings_ = std::move(findings);
+  stateKey_ = key;
+  stateAsked_ = true;
+  return stateLook_ == FirstLook::kCleanNow && feedOpen_ ? FirstLook::kWaits : stateLook_;
 }
 
 void SafePlaceFinder::Line(LineView view) {
@@ -72,30 +114,42 @@ void SafePlaceFinder::Line(LineView view) {
       references_.push_back({number_, *target});
     }
   }
-  // The line belongs to the part after every candidate still waiting; they
-  // all wait for the same block, the first that cuts into the material.
-  for (Candidate& candidate : pending_) {
-    NoteNextPartBlock(candidate.next, effect, program_, number_);
-    candidate.lookAhead.Note(effect, program_, number_);
+  // The line belongs to the part after every candidate still waiting.
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    NoteNextPartBlock(it->next, effect, program_, number_);
+    it->lookAhead.Note(effect, program_, number_);
+    const std::optional<bool> clean = Verdict(*it, false);
+    if (!clean) {
+      ++it;
+      continue;
+    }
+    if (*clean) AddSafe(it->line);
+    it = pending_.erase(it);
   }
-  if (!pending_.empty() && pending_.front().lookAhead.Settled()) ResolvePending(false);
   if (MayBeSafe()) {
-    if (pending_.size() == kMaxPending) pending_.pop_front();
     const std::array<AxisText, kAxisCount>& texts = tracked_.axisText;
-    pending_.push_back(
-        Candidate{number_,
-                  program_,
-                  position_,
-                  HeaderTexts{std::string(texts[0].View()), std::string(texts[1].View()),
-                              std::string(texts[2].View()), ""},
-                  {},
-                  {}});
+    const HeaderTexts header{std::string(texts[0].View()), std::string(texts[1].View()),
+                             std::string(texts[2].View()), ""};
+    switch (LookAtCandidate(header)) {
+      case FirstLook::kNeverClean:
+        break;
+      case FirstLook::kCleanNow:
+        AddSafe(number_);
+        break;
+      case FirstLook::kWaits:
+        if (pending_.size() == kMaxPending) pending_.pop_front();
+        pending_.push_back(Candidate{number_, stateFindings_, feedOpen_, {}, {}});
+        break;
+    }
   }
   Decide();
 }
 
 void SafePlaceFinder::End() {
-  ResolvePending(true);
+  for (const Candidate& candidate : pending_) {
+    if (Verdict(candidate, true).value_or(false)) AddSafe(candidate.line);
+  }
+  pending_.clear();
   Decide();
 }
 

@@ -1,13 +1,18 @@
 // The search for the cuts of --safe-cuts, over the input's lines in order. A
 // line where the last move was a rapid above the clearance is a candidate;
-// it is judged by the check's own judge once the part after it has reached
-// its first move into the material (or the input's end), so that findings
-// that part makes notes of do not refuse it. Each part is then cut at its
-// latest clean candidate at or before the limit's cut, or at the limit.
+// it is judged by the pieces of the check's own judge (its rules, where the
+// header leaves the tool, the look-ahead, the jumps across the cut) once the
+// part after it has reached its first move into the material (or the
+// input's end), so that findings that part makes notes of do not refuse it.
+// Each part is then cut at its latest clean candidate at or before the
+// limit's cut, or at the limit.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "gcode/block_reader.h"
@@ -47,21 +52,32 @@ class SafePlaceFinder {
   std::uint64_t LinesRead() const { return number_; }
 
  private:
+  // A place whose verdict waits for the part after it: the rules' findings
+  // over its state (shared by the places of one state), which that part may
+  // make notes of, and whether the feed rule still waits for that part's
+  // first feed move.
   struct Candidate {
     std::uint64_t line;
-    gcode::ModalState program;
-    gcode::ToolPosition position;
-    HeaderTexts header;
+    std::shared_ptr<const std::vector<Finding>> stateFindings;
+    bool feedOpen;
     NextPartStart next;
     LookAhead lookAhead;
   };
 
+  // What a candidate's state and place say before the part after it is
+  // seen: it can never be clean, it is clean whatever follows, or the part
+  // after it decides.
+  enum class FirstLook { kNeverClean, kCleanNow, kWaits };
+
   bool MayBeSafe() const;
-  bool Clean(const Candidate& candidate, bool partEnded) const;
-  void ResolvePending(bool partEnded);
+  FirstLook LookAtCandidate(const HeaderTexts& header);
+  // The verdict on a waiting candidate, once the part after it shows it;
+  // nothing while it does not yet.
+  std::optional<bool> Verdict(const Candidate& candidate, bool partEnded) const;
+  void AddSafe(std::uint64_t line);
   void Decide();
 
-  const SafeCutSetup& setup_;
+  const SafeCutSetup setup_;  // its references outlive the search
   std::uint64_t firstCapacity_;
   std::uint64_t laterCapacity_;
   gcode::ModalState program_;
@@ -70,6 +86,14 @@ class SafePlaceFinder {
   gcode::Block block_;
   std::uint64_t number_ = 0;
   std::vector<FlowReference> references_;
+
+  // The rules' answer over the state alone changes only when a line sets
+  // what they look at; between two such lines a program has many rapids.
+  std::array<std::uint64_t, 14> stateKey_{};
+  bool stateAsked_ = false;
+  FirstLook stateLook_ = FirstLook::kWaits;
+  std::shared_ptr<const std::vector<Finding>> stateFindings_;
+  bool feedOpen_ = false;
 
   std::deque<Candidate> pending_;   // in line order
   std::deque<std::uint64_t> safe_;  // clean candidates after the last cut, in order
