@@ -82,10 +82,7 @@ std::string_view UnknownCauseText(UnknownCause cause) {
   return "";
 }
 
-void AxisPlace::Settle() const {
-  if (pendingLength_ == 0) return;
-  const std::optional<ExactDecimal> value =
-      ExactDecimal::FromText(std::string_view(pending_, pendingLength_));
+void AxisPlace::Take(const std::optional<ExactDecimal>& value) const {
   pendingLength_ = 0;
   known_ = value.has_value();
   if (value) {
@@ -95,6 +92,10 @@ void AxisPlace::Settle() const {
   }
 }
 
+void AxisPlace::Settle() const {
+  if (pendingLength_ != 0) Take(ExactDecimal::FromText(std::string_view(pending_, pendingLength_)));
+}
+
 void AxisPlace::MoveTo(std::string_view text, std::uint64_t line) {
   line_ = line;
   if (text.size() <= kPendingBytes) {
@@ -102,14 +103,7 @@ void AxisPlace::MoveTo(std::string_view text, std::uint64_t line) {
     pendingLength_ = static_cast<unsigned char>(text.size());
     return;
   }
-  pendingLength_ = 0;
-  const std::optional<ExactDecimal> value = ExactDecimal::FromText(text);
-  known_ = value.has_value();
-  if (value) {
-    value_ = *value;
-  } else {
-    cause_ = UnknownCause::kNotExact;
-  }
+  Take(ExactDecimal::FromText(text));
 }
 
 void AxisPlace::MoveBy(std::string_view text, std::uint64_t line) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "gcode/block_reader.h"
@@ -59,6 +60,8 @@ class AxisPlace {
 
  private:
   void Settle() const;
+  // The value read, or unknown when the text gave none.
+  void Take(const std::optional<ExactDecimal>& value) const;
 
   static constexpr std::size_t kPendingBytes = 23;
   mutable bool known_ = false;

@@ -35,17 +35,23 @@ std::vector<std::string> ProgramWith(const std::vector<std::string>& from14) {
   return lines;
 }
 
+// The split of `name` at kLimit in the current folder, cut where `policy`
+// asks as well; raises what the run raises, the files left to `files`.
+void SplitWith(CutPolicy& policy, const std::string& name, FileTable& files) {
+  ScreenModel screen(80);
+  StringKeySource keys{std::string()};
+  keys.TypeAheadLine(name);
+  keys.TypeAheadLine(kLimit);
+  ScreenConsole console(screen, keys);
+  RunSplitWithCuts(console, files, policy);
+}
+
 // The parts the split writes with the safe cuts, in order.
 std::vector<std::string> SplitWithSafeCuts(const CheckFolder& folder, const std::string& name) {
   SafeCutPolicy policy(RealFileSystem(), WalkSettings{});
   {
-    ScreenModel screen(80);
-    StringKeySource keys{std::string()};
-    keys.TypeAheadLine(name);
-    keys.TypeAheadLine(kLimit);
-    ScreenConsole console(screen, keys);
     FileTable files;
-    RunSplitWithCuts(console, files, policy);
+    SplitWith(policy, name, files);
   }
   std::vector<std::string> parts;
   for (int n = 1;; ++n) {
@@ -299,13 +305,8 @@ TEST(SafeCutsTest, AnInputThatChangesWhileItIsSplitStopsTheRun) {
   program.resize(40, "G00X5.Y5.");
   SafeCutPolicy policy(RealFileSystem(), WalkSettings{});
   GrowingInput growing(policy, folder, CrLfLines(program));
-  ScreenModel screen(80);
-  StringKeySource keys{std::string()};
-  keys.TypeAheadLine("PROG.NC");
-  keys.TypeAheadLine(kLimit);
-  ScreenConsole console(screen, keys);
   FileTable files;
-  EXPECT_THROW(RunSplitWithCuts(console, files, growing), InputChanged);
+  EXPECT_THROW(SplitWith(growing, "PROG.NC", files), InputChanged);
   EXPECT_EQ(files.CloseAll(), std::nullopt);
   // Part 1 was written whole, with its trailer; part 2 holds what was copied.
   std::vector<std::string> names;
@@ -324,13 +325,8 @@ TEST(SafeCutsTest, AnInputThatChangesWhileItIsSplitStopsTheRun) {
     SafeCutPolicy planned(RealFileSystem(), WalkSettings{});
     const std::vector<std::string> shorter(whole.begin(), whole.begin() + 10);
     GrowingInput shrinking(planned, again, CrLfLines(shrinks ? shorter : whole));
-    ScreenModel screen2(80);
-    StringKeySource keys2{std::string()};
-    keys2.TypeAheadLine("PROG.NC");
-    keys2.TypeAheadLine(kLimit);
-    ScreenConsole console2(screen2, keys2);
-    FileTable files2;
-    RunSplitWithCuts(console2, files2, shrinking);
+    FileTable filesAgain;
+    SplitWith(shrinking, "PROG.NC", filesAgain);
     if (shrinks) {
       EXPECT_THROW(planned.ConfirmInputUnchanged(), InputChanged);
     } else {
