@@ -162,6 +162,43 @@ TEST(CheckRun, TheHeaderPlaceAndTheNotesInBothReports) {
       << notes.output;
 }
 
+// Where the program does not say where the tool is, and where a lead line
+// leaves G91 for the header's own moves, as a person and a script see it.
+TEST(CheckRun, AnUnknownPlaceAndTheHeadersModeInBothReports) {
+  const struct {
+    std::size_t line;
+    std::string text;
+    std::string reportLine;
+    std::string jsonStart;
+  } cases[] = {
+      {17, "G52G00Z0.",
+       "  error    position-unknown     line 17: where the tool is in Z cannot be known from the"
+       " program: a move in machine coordinates (G52); program has X5 Y5 Z unknown / the restart"
+       " gives X5 Y5 Z0\n",
+       R"({"level": "error", "code": "position-unknown", "line": 17, )"},
+      {5, "G91S1000M03",
+       "  error    header-mode          line 5: the header's moves run under distance mode G91"
+       " that line 5 leaves in force when replayed: the header's X, Y and Z are taken as"
+       " increments; program has G90 / the restart gives G91\n",
+       R"({"level": "error", "code": "header-mode", "line": 5, )"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.text);
+    std::vector<std::string> lines = {"%100",  "G90G17G40G80", "G00X0.Y0.Z5.",
+                                      "T1M06", "S1000M03",     "G90"};
+    lines.resize(40, "G00X5.Y5.");
+    lines[row.line - 1] = row.text;
+    ScratchFolder folder;
+    folder.WriteFile("PROG.NC", Program(lines));
+    const BinaryOutcome text = RunPiped(folder.path(), {"--check", "PROG.NC", "20"}, "");
+    EXPECT_EQ(text.exitStatus, 4);
+    EXPECT_NE(text.output.find(row.reportLine), std::string::npos) << text.output;
+    const BinaryOutcome json = RunPiped(folder.path(), {"--check", "--json", "PROG.NC", "20"}, "");
+    EXPECT_EQ(json.exitStatus, 4);
+    EXPECT_NE(json.output.find(row.jsonStart), std::string::npos) << json.output;
+  }
+}
+
 TEST(CheckRun, ExitStatusAndOneLineOnStandardError) {
   ScratchFolder folder;
   folder.WriteFile("CLEAN.NC", CleanProgram());

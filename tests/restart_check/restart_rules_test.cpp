@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check_folder.h"
+#include "restart_check/look_ahead.h"
 
 namespace {
 
@@ -260,12 +261,18 @@ TEST(RestartRulesTest, TheNextPartMakesNotesOfWhatItSetsAgain) {
     std::vector<std::string> set;   // ending on line 17
     std::vector<std::string> next;  // the rest of the program
     std::string findings;           // code:level at the cut
+    std::string line5 = "S1000M03";
   } cases[] = {
       {{"M05"}, {"M02"}, "spindle:note"},
       {{"M05"}, {"S1000M03", "G01X6.F100"}, "spindle:note"},
       {{"M05"}, {"G00X6.", "M02"}, "spindle:error"},
       {{"S2000"}, {"S2000M03", "G01X6.F100"}, "spindle-speed:note"},
       {{"S2000"}, {"G01X6.F100"}, "spindle-speed:warning"},
+      // An S with the spindle stopped, in the program and after a line 5
+      // that starts none: it counts from the next spindle start, which the
+      // next part gives with its own S.
+      {{"M05", "S2000"}, {"G00X6.", "S2000M03", "G01X7.F100"}, "spindle-speed:note", "S1000"},
+      {{"M05", "S2000"}, {"G00X6.", "M03", "G01X7.F100"}, "spindle-speed:warning", "S1000"},
       {{"G81X5.Y5.Z-5.R2.F100"}, {"G80", "G00X5.Y5."}, "canned-cycle:note header-position:error"},
       {{"M08"}, {"G00X6.", "M08", "G01X7.F100"}, "coolant:note"},
       {{"M08"}, {"G01X6.F100", "M08"}, "coolant:warning"},
@@ -282,7 +289,7 @@ TEST(RestartRulesTest, TheNextPartMakesNotesOfWhatItSetsAgain) {
   };
   for (const auto& row : cases) {
     std::vector<std::string> lines = {"%100", "G90G17G40G80G94G71", "G00X0.Y0.Z5.", "T1M06",
-                                      "S1000M03"};
+                                      row.line5};
     lines.resize(17 - row.set.size(), "G00X5.Y5.");
     lines.insert(lines.end(), row.set.begin(), row.set.end());
     lines.insert(lines.end(), row.next.begin(), row.next.end());
@@ -299,9 +306,13 @@ TEST(RestartRulesTest, TheNextPartMakesNotesOfWhatItSetsAgain) {
     EXPECT_EQ(findings, row.findings);
     const bool clean = row.findings.find(":error") == std::string::npos &&
                        row.findings.find(":warning") == std::string::npos;
-    EXPECT_EQ(
-        CountFindings(report, FindingLevel::kError) + CountFindings(report, FindingLevel::kWarning),
-        clean ? 0 : 1);
+    EXPECT_EQ(IsClean(report.cuts[0].findings), clean);
+    // The notes are counted apart from the errors and warnings.
+    std::size_t notes = 0;
+    for (std::size_t at = 0; (at = row.findings.find(":note", at)) != std::string::npos; ++at) {
+      ++notes;
+    }
+    EXPECT_EQ(CountFindings(report, FindingLevel::kNote), static_cast<int>(notes));
   }
 }
 
