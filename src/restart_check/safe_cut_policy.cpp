@@ -9,12 +9,10 @@
 #include "restart_check/check_fail_places.h"
 #include "restart_check/header_position.h"
 #include "restart_check/program_flow.h"
-#include "restart_check/restart_rules.h"
 #include "restart_check/safe_place_finder.h"
 #include "split/fail_places.h"
 #include "split/next_part.h"
 #include "split/renumber.h"
-#include "split/tracking.h"
 #include "textfile/file_table.h"
 
 namespace {
