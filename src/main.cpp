@@ -57,7 +57,16 @@ int RunSafeCuts(const CommandLine& commandLine) {
   }
   SafeCutPolicy policy(RealFileSystem(), settings);
   return StartRun(commandLine, [&policy](Console& console, FileTable& files) {
-    RunSplitWithCuts(console, files, policy);
+    try {
+      RunSplitWithCuts(console, files, policy);
+      policy.ConfirmInputUnchanged();
+    } catch (const InputChanged&) {
+      ShowInputChanged(console);
+      terminal::WriteError(
+          "ncsplit: --safe-cuts: the input changed while it was split: the run stopped, the parts"
+          " written so far are kept\n");
+      throw RunHalted(kInputChangedExitStatus);
+    }
     if (!policy.PartsCutAtTheLimit().empty()) {
       ShowPartsCutAtTheLimit(console, policy.PartsCutAtTheLimit());
       throw RunHalted(kCheckFoundErrorsExitStatus);

@@ -46,6 +46,9 @@ constexpr CodeTable kGCodes = [] {
   CodeTable table{};
   Set(table, {0, 1, 2, 3}, CodeAction::kMotion, &ModalState::motion);
   Set(table, {4, 9}, CodeAction::kNone);
+  // A move in machine coordinates and the return plane of the drilling
+  // cycles change no group here; the tool's place follows them.
+  Set(table, {52, 98, 99}, CodeAction::kNone);
   Set(table, {17, 18, 19}, CodeAction::kGroup, &ModalState::plane);
   Set(table, {40, 41, 42}, CodeAction::kGroup, &ModalState::compensation);
   Set(table, {53}, CodeAction::kOffsetOff);

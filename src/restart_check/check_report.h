@@ -10,7 +10,9 @@
 
 #include "restart_check/split_plan.h"
 
-enum class FindingLevel { kWarning, kError };
+// A note is a difference the next part makes moot before it matters: shown,
+// never counted with the warnings and errors.
+enum class FindingLevel { kWarning, kError, kNote };
 
 // The line of a finding that no line of the program caused.
 inline constexpr std::uint64_t kNoLine = 0;

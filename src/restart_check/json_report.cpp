@@ -36,6 +36,18 @@ std::string Quoted(std::string_view text) {
 
 std::string Number(std::uint64_t value) { return std::to_string(value); }
 
+std::string_view LevelText(FindingLevel level) {
+  switch (level) {
+    case FindingLevel::kError:
+      return "\"error\"";
+    case FindingLevel::kWarning:
+      return "\"warning\"";
+    case FindingLevel::kNote:
+      return "\"note\"";
+  }
+  return "\"error\"";
+}
+
 std::string LineOrNull(std::uint64_t line) { return line == kNoLine ? "null" : Number(line); }
 
 std::string FindingsArray(const std::vector<Finding>& findings) {
@@ -44,7 +56,7 @@ std::string FindingsArray(const std::vector<Finding>& findings) {
     const Finding& finding = findings[i];
     out += i == 0 ? "" : ", ";
     out += "{\"level\": ";
-    out += finding.level == FindingLevel::kError ? "\"error\"" : "\"warning\"";
+    out += LevelText(finding.level);
     out += ", \"code\": " + Quoted(finding.code) + ", \"line\": " + LineOrNull(finding.line) +
            ", \"message\": " + Quoted(finding.message) +
            ", \"program_has\": " + Quoted(finding.programHas) +
@@ -88,6 +100,7 @@ std::string JsonReport(const CheckReport& report) {
   out += "],\n \"run_findings\": " + FindingsArray(report.runFindings) +
          ",\n \"start_state_advice\": " + (advice.empty() ? "null" : Quoted(advice)) +
          ",\n \"errors\": " + std::to_string(CountFindings(report, FindingLevel::kError)) +
-         ", \"warnings\": " + std::to_string(CountFindings(report, FindingLevel::kWarning)) + "}\n";
+         ", \"warnings\": " + std::to_string(CountFindings(report, FindingLevel::kWarning)) +
+         ", \"notes\": " + std::to_string(CountFindings(report, FindingLevel::kNote)) + "}\n";
   return out;
 }

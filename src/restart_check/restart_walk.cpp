@@ -8,9 +8,12 @@
 #include "gcode/block_reader.h"
 #include "numtext/number_conversions.h"
 #include "restart_check/check_fail_places.h"
+#include "restart_check/cut_judge.h"
+#include "restart_check/header_position.h"
 #include "restart_check/long_line_watch.h"
 #include "restart_check/path_recorder.h"
 #include "restart_check/plan_progress.h"
+#include "restart_check/program_flow.h"
 #include "restart_check/restart_rules.h"
 #include "restart_check/unread_codes.h"
 #include "split/next_part.h"
@@ -28,9 +31,6 @@ using gcode::ModalState;
 constexpr std::uint64_t kFirstRenumberedLine = 3;
 constexpr std::uint64_t kToolChangeLine = 4;
 constexpr std::uint64_t kSpindleStartLine = 5;
-
-// The calls and jumps followed for the program-flow rule, at most.
-constexpr std::size_t kMaxFollowedReferences = 1024;
 
 // The lines of a part's first bytes as written, without their line ends.
 std::vector<std::string_view> WrittenLines(std::string_view bytes) {
@@ -72,38 +72,12 @@ struct LineCount {
   }
 };
 
-// A call or jump and the block number it names.
-struct Reference {
-  std::uint64_t line;
-  double target;
-  std::uint64_t targetLine = kNoLine;
-};
-
-// The N number a G77 or G79 of the block names, if any.
-std::optional<double> NamedBlock(const gcode::Block& block) {
-  bool afterFlowCode = false;
-  for (std::size_t i = 0; i < block.wordCount; ++i) {
-    const gcode::Word& word = block.words[i];
-    if (word.letter == 'G') {
-      const std::optional<int> code = gcode::WholeCode(word.text);
-      if (code && (*code == 77 || *code == 79)) afterFlowCode = true;
-    } else if (word.letter == 'N' && afterFlowCode) {
-      return gcode::NumberValue(word.text);
-    }
-  }
-  return std::nullopt;
-}
-
-// The block's own number: an N word before any other word.
-std::optional<double> OwnBlockNumber(const gcode::Block& block) {
-  if (block.wordCount == 0 || block.words[0].letter != 'N') return std::nullopt;
-  return gcode::NumberValue(block.words[0].text);
-}
-
 struct PendingCut {
   std::size_t cutIndex;
   ModalState program;
+  gcode::ToolPosition position;
   NextPartStart next;
+  LookAhead lookAhead;
 };
 
 Finding RunFinding(FindingLevel level, std::string code, std::uint64_t line, std::string message) {
@@ -127,6 +101,7 @@ class ProgramWalk {
     gcode::ReadBlockReadingPast(view, block_);
     path_.Before(program_);
     const gcode::BlockEffect effect = gcode::ApplyBlock(program_, block_, number_);
+    position_.Note(block_, program_, effect, number_);
     path_.After(program_, block_, effect, report_);
     if (number_ >= kFirstRenumberedLine && KeepsDigitsOfOwnNumberWord(line)) {
       firstCharacter_.Note(number_);
@@ -144,7 +119,10 @@ class ProgramWalk {
     if (block_.unreadText) unread_.NoteText(line, number_);
     if (number_ == kToolChangeLine) toolChangeLead_ = effect.toolChange;
     if (number_ == kSpindleStartLine) spindleStartLead_ = effect.spindleStart;
-    if (pending_) NoteNextPartBlock(pending_->next, effect, program_, number_);
+    if (pending_) {
+      NoteNextPartBlock(pending_->next, effect, program_, number_);
+      pending_->lookAhead.Note(effect, program_, number_);
+    }
     if (nextCutLine_ && number_ == *nextCutLine_) {
       CutReport cut;
       cut.afterPart = report_.cuts.size() + 1;
@@ -158,7 +136,7 @@ class ProgramWalk {
       // one this cut begins, which is then complete: its header is ready.
       nextCutLine_ = progress_.CutLine(report_.cuts.size());
       FinishPendingCut();
-      pending_.emplace(PendingCut{report_.cuts.size() - 1, program_, {}});
+      pending_.emplace(PendingCut{report_.cuts.size() - 1, program_, position_, {}, {}});
     }
   }
 
@@ -170,7 +148,7 @@ class ProgramWalk {
     return plan;
   }
 
-  std::vector<Reference>& followed() { return followed_; }
+  std::vector<FlowReference>& followed() { return followed_; }
 
  private:
   void FinishPendingCut() {
@@ -179,8 +157,16 @@ class ProgramWalk {
     const std::string header = progress_.FirstLinesOfPart(pending_->cutIndex + 1);
     cut.header = HeaderTextsOf(header);
     const ModalState restart = RestartState(settings_.startState, pending_->program, header);
-    cut.findings = CheckCut(
-        CutContext{pending_->program, restart, pending_->next, cut.header, settings_.clearance});
+    const std::vector<std::string_view> lines = WrittenLines(header);
+    constexpr std::size_t kToolBlock = 3;
+    constexpr std::size_t kSpindleBlock = 4;
+    const ModalState headerModes =
+        lines.size() > kSpindleBlock
+            ? HeaderMoveModes(settings_.startState, lines[kToolBlock], lines[kSpindleBlock])
+            : restart;
+    cut.findings = JudgeCut(CutScene{pending_->program, pending_->position, restart, headerModes,
+                                     pending_->next, pending_->lookAhead, cut.header,
+                                     settings_.clearance, /*partEnded=*/true});
     pending_.reset();
   }
 
@@ -230,6 +216,7 @@ class ProgramWalk {
   const WalkSettings& settings_;
   CheckReport& report_;
   ModalState program_;
+  gcode::ToolPosition position_;
   gcode::Block block_;
   PathRecorder path_{settings_.keepPath};
   std::uint64_t number_ = 0;
@@ -239,7 +226,7 @@ class ProgramWalk {
   LineCount lineFeeds_;
   LineCount references_;
   UnreadCodes unread_;
-  std::vector<Reference> followed_;
+  std::vector<FlowReference> followed_;
   bool toolChangeLead_ = false;
   bool spindleStartLead_ = false;
 };
@@ -260,47 +247,25 @@ void ReadEveryLine(FileTable& files, const std::string& fileName, FailPlace open
 // Finds the line of the block each call or jump names, and adds a finding
 // to every cut between the two: after it the call lands in another part.
 void CheckProgramFlow(const std::string& fileName, FileSystem& fileSystem,
-                      std::vector<Reference>& references, CheckReport& report) {
+                      std::vector<FlowReference>& references, CheckReport& report) {
   if (references.empty()) return;
-  std::vector<std::pair<double, std::size_t>> byTarget;
-  for (std::size_t i = 0; i < references.size(); ++i)
-    byTarget.emplace_back(references[i].target, i);
-  std::sort(byTarget.begin(), byTarget.end());
+  FlowTargets targets(references);
   FileTable files(fileSystem);
   gcode::Block block;
   std::uint64_t number = 0;
   ReadEveryLine(files, fileName, fail_place::kCheckFlowInputOpen, fail_place::kCheckFlowEndTest,
                 fail_place::kCheckFlowRead, [&](LineView line) {
-                  ++number;
                   gcode::ReadBlockReadingPast(line, block);
-                  const std::optional<double> own = OwnBlockNumber(block);
-                  if (!own) return;
-                  const auto range = std::equal_range(
-                      byTarget.begin(), byTarget.end(), std::make_pair(*own, std::size_t{0}),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
-                  for (auto it = range.first; it != range.second; ++it) {
-                    Reference& reference = references[it->second];
-                    // The first block of that number after the call, else
-                    // the last one before it.
-                    if (number == reference.line) continue;
-                    if (number < reference.line || reference.targetLine < reference.line) {
-                      reference.targetLine = number;
-                    }
-                  }
+                  targets.Line(block, ++number);
                 });
   for (CutReport& cut : report.cuts) {
-    for (const Reference& reference : references) {
-      if (reference.targetLine == kNoLine) continue;
-      const std::uint64_t from = std::min(reference.line, reference.targetLine);
-      const std::uint64_t to = std::max(reference.line, reference.targetLine);
-      if (cut.afterLine < from || cut.afterLine >= to) continue;
-      cut.findings.push_back(
-          Finding{FindingLevel::kError, "program-flow", reference.line,
-                  "the cut falls between a call or jump and the block it names, on line " +
-                      std::to_string(reference.targetLine),
-                  "the named block in the same part", "the named block in another part"});
-      break;
-    }
+    const FlowReference* reference = CrossedReference(references, cut.afterLine);
+    if (reference == nullptr) continue;
+    cut.findings.push_back(
+        Finding{FindingLevel::kError, "program-flow", reference->line,
+                "the cut falls between a call or jump and the block it names, on line " +
+                    std::to_string(reference->targetLine),
+                "the named block in the same part", "the named block in another part"});
   }
 }
 

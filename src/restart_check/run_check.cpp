@@ -154,6 +154,11 @@ CheckOutcome RunCheck(const CheckOptions& options, FileSystem& fileSystem) {
     report =
         MakeCheckReport(options.fileName, options.limit, settings, fileSystem, options.safeCuts);
     if (!options.svgPath.empty()) WritePicture(options, report, fileSystem);
+  } catch (const InputChanged&) {
+    outcome.exitStatus = kInputChangedExitStatus;
+    outcome.errors =
+        "ncsplit: --check: the input changed while it was read (" + options.fileName + ")\n";
+    return outcome;
   } catch (const RunTimeError& failure) {
     outcome.exitStatus = failure.errorNumber();
     const bool picture = IsPicturePlace(failure.failPosition());

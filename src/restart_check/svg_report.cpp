@@ -190,7 +190,7 @@ std::string_view MarkerColour(const CutReport& cut) {
   std::string_view colour = kGreen;
   for (const Finding& finding : cut.findings) {
     if (finding.level == FindingLevel::kError) return kRed;
-    colour = kAmber;
+    if (finding.level == FindingLevel::kWarning) colour = kAmber;
   }
   return colour;
 }

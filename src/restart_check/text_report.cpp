@@ -8,6 +8,7 @@ namespace {
 constexpr std::string_view kRed = "\x1b[31m";
 constexpr std::string_view kYellow = "\x1b[33m";
 constexpr std::string_view kGreen = "\x1b[32m";
+constexpr std::string_view kCyan = "\x1b[36m";
 constexpr std::string_view kPlain = "\x1b[0m";
 
 // Appends `text`, then blanks up to `width` (left-aligned), or blanks first
@@ -51,11 +52,20 @@ class Writer {
   }
 
   void FindingLine(const Finding& finding) {
-    const bool error = finding.level == FindingLevel::kError;
+    const struct {
+      FindingLevel level;
+      std::string_view text;
+      std::string_view colour;
+    } kLevels[] = {{FindingLevel::kError, "error", kRed},
+                   {FindingLevel::kWarning, "warning", kYellow},
+                   {FindingLevel::kNote, "note", kCyan}};
     out_ += "  ";
-    std::string level;
-    AppendPadded(level, error ? "error" : "warning", 8);
-    Coloured(error ? kRed : kYellow, level);
+    for (const auto& level : kLevels) {
+      if (level.level != finding.level) continue;
+      std::string padded;
+      AppendPadded(padded, level.text, 8);
+      Coloured(level.colour, padded);
+    }
     out_ += ' ';
     AppendPadded(out_, finding.code, 20);
     out_ += ' ';
@@ -127,7 +137,11 @@ std::string TextReport(const CheckReport& report, bool colour) {
   }
 
   out += "\n" + Plural(CountFindings(report, FindingLevel::kError), "error") + ", " +
-         Plural(CountFindings(report, FindingLevel::kWarning), "warning") + "\n";
+         Plural(CountFindings(report, FindingLevel::kWarning), "warning");
+  // Notes are not counted with the others; a report without any says nothing of them.
+  if (const int notes = CountFindings(report, FindingLevel::kNote))
+    out += ", " + Plural(notes, "note");
+  out += "\n";
   AppendAdvice(out, report.startStateAdvice);
   return out;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -95,10 +96,12 @@ TEST(CheckRun, TextReportForAPersonWithoutColourOffATerminal) {
       "\nCut 1, after input line 17 (NUM_____.2-- begins)\n"
       "  header: X 5.  Y 5.  Z 5.  approach Z 25\n"
       "  error    incremental          line 16: distance mode G91 is in force at the cut;"
-      " program has G91 / the restart gives G90\n",
+      " program has G91 / the restart gives G90\n"
+      "  error    header-position      line 17: the header leaves the tool at another place than"
+      " the program has it; program has X10 Y10 Z5 / the restart gives X5 Y5 Z5\n",
       "\nCut 2, after input line 25 (NUM_____.3-- begins)\n  header: X 5.  Y 5.  Z 5.  approach Z "
       "25\n  no findings\n",
-      "\n1 error, 0 warnings\n",
+      "\n2 errors, 0 warnings\n",
   };
   for (const std::string_view text : expected) {
     EXPECT_NE(check.output.find(text), std::string::npos) << text << "\nin\n" << check.output;
@@ -147,8 +150,9 @@ TEST(CheckRun, FindingsAndAdviceAsTheUserReadsThem) {
        " and loads the tool the restart selected, not the one selected before the cut; program"
        " has T2 selected / the restart gives T1 selected\n",
        R"({"level": "error", "code": "tool", "line": 16, )"},
+      // Line 7 gives the tool's height again after the datum shift.
       {"an offset set once",
-       {{6, "G54"}},
+       {{6, "G54"}, {7, "G00Z5."}},
        4,
        "\n3 errors, 0 warnings\nEvery cut has the error work-offset of line 6: if the control"
        " starts every program in G54, say so with --start-state G54\n",
@@ -167,6 +171,96 @@ TEST(CheckRun, FindingsAndAdviceAsTheUserReadsThem) {
     const BinaryOutcome json = RunPiped(folder.path(), {"--check", "--json", "PROG.NC", "20"}, "");
     EXPECT_EQ(json.exitStatus, row.status) << json.errors;
     EXPECT_NE(json.output.find(row.json), std::string::npos) << json.output;
+  }
+}
+
+// The header's place against the tool's after a G91 stretch (cut 1), and
+// coolant the next part switches on again before it cuts (cuts 2 and 3):
+// notes, shown and not counted.
+std::string ProgramWithHeaderPlaceAndNotes(bool incrementalStretch) {
+  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  lines.resize(40, "G00X5.Y5.");
+  if (incrementalStretch) {
+    const std::vector<std::string> stretch = {"G00X0.Y0.Z50.", "G91G00X20.Y20.", "G00Z-45.", "G90",
+                                              "G00X40."};
+    std::copy(stretch.begin(), stretch.end(), lines.begin() + 12);
+  }
+  lines[17] = "G00X5.Y5.Z5.";
+  lines[24] = "M08";
+  lines[25] = "M08";
+  lines[26] = "G01X5.Y5.F100";
+  return Program(lines);
+}
+
+TEST(CheckRun, TheHeaderPlaceAndTheNotesInBothReports) {
+  ScratchFolder folder;
+  folder.WriteFile("PROG.NC", ProgramWithHeaderPlaceAndNotes(true));
+  folder.WriteFile("NOTES.NC", ProgramWithHeaderPlaceAndNotes(false));
+  const BinaryOutcome text = RunPiped(folder.path(), {"--check", "PROG.NC", "20"}, "");
+  EXPECT_EQ(text.exitStatus, 4);
+  const std::string_view expectedText[] = {
+      "  error    header-position      line 15: the header ends below the tool, at another place"
+      " than the program has it: the restart feeds into the material; program has X40 Y20 Z5 /"
+      " the restart gives X40 Y20 Z-45\n",
+      "  note     coolant              line 25: coolant is on at the cut; program has M08 / the"
+      " restart gives M09\n",
+      "\n1 error, 0 warnings, 2 notes\n",
+  };
+  for (const std::string_view part : expectedText) {
+    EXPECT_NE(text.output.find(part), std::string::npos) << part << "\nin\n" << text.output;
+  }
+  const BinaryOutcome json = RunPiped(folder.path(), {"--check", "--json", "PROG.NC", "20"}, "");
+  EXPECT_EQ(json.exitStatus, 4);
+  const std::string_view expectedJson[] = {
+      R"({"level": "error", "code": "header-position", "line": 15, )",
+      R"("program_has": "X40 Y20 Z5", "restart_gives": "X40 Y20 Z-45"})",
+      R"({"level": "note", "code": "coolant", "line": 25, )",
+      R"("errors": 1, "warnings": 0, "notes": 2})",
+  };
+  for (const std::string_view part : expectedJson) {
+    EXPECT_NE(json.output.find(part), std::string::npos) << part << "\nin\n" << json.output;
+  }
+  // Notes alone are a clean check.
+  const BinaryOutcome notes = RunPiped(folder.path(), {"--check", "NOTES.NC", "20"}, "");
+  EXPECT_EQ(notes.exitStatus, 0) << notes.output;
+  EXPECT_NE(notes.output.find("\n0 errors, 0 warnings, 2 notes\n"), std::string::npos)
+      << notes.output;
+}
+
+// Where the program does not say where the tool is, and where a lead line
+// leaves G91 for the header's own moves, as a person and a script see it.
+TEST(CheckRun, AnUnknownPlaceAndTheHeadersModeInBothReports) {
+  const struct {
+    std::size_t line;
+    std::string text;
+    std::string reportLine;
+    std::string jsonStart;
+  } cases[] = {
+      {17, "G52G00Z0.",
+       "  error    position-unknown     line 17: where the tool is in Z cannot be known from the"
+       " program: a move in machine coordinates (G52); program has X5 Y5 Z unknown / the restart"
+       " gives X5 Y5 Z0\n",
+       R"({"level": "error", "code": "position-unknown", "line": 17, )"},
+      {5, "G91S1000M03",
+       "  error    header-mode          line 5: the header's moves run under distance mode G91"
+       " that line 5 leaves in force when replayed: the header's X, Y and Z are taken as"
+       " increments; program has G90 / the restart gives G91\n",
+       R"({"level": "error", "code": "header-mode", "line": 5, )"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.text);
+    std::vector<std::string> lines = {"%100",  "G90G17G40G80", "G00X0.Y0.Z5.",
+                                      "T1M06", "S1000M03",     "G90"};
+    lines.resize(40, "G00X5.Y5.");
+    lines[row.line - 1] = row.text;
+    ScratchFolder folder;
+    folder.WriteFile("PROG.NC", Program(lines));
+    const BinaryOutcome text = RunPiped(folder.path(), {"--check", "PROG.NC", "20"}, "");
+    EXPECT_EQ(text.exitStatus, 4);
+    EXPECT_NE(text.output.find(row.reportLine), std::string::npos) << text.output;
+    const BinaryOutcome json = RunPiped(folder.path(), {"--check", "--json", "PROG.NC", "20"}, "");
+    EXPECT_EQ(json.exitStatus, 4);
+    EXPECT_NE(json.output.find(row.jsonStart), std::string::npos) << json.output;
   }
 }
 
@@ -362,6 +456,28 @@ TEST(SafeCutsRun, TheSplitCutsWhereTheRestartIsSafe) {
   EXPECT_EQ(folder.ReadFile("NUM_____.2--").find("START\r\n"), 0u);
   EXPECT_NE(folder.ReadFile("NUM_____.2--").find("\r\nN8G81X6.Y6.Z-5.R2.F80\r\n"),
             std::string::npos);
+}
+
+// A jump and the block it names stay in one part: the cut goes back before
+// the jump, where the check finds no program-flow error.
+TEST(SafeCutsRun, NoCutBetweenAJumpAndItsTarget) {
+  ScratchFolder folder;
+  folder.WriteFile(
+      "PROG.NC", Program({"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03", "G00X1.Y1.",
+                          "G01Z-1.F100", "G01X2.Y2.F200", "G01X3.Y3.F200", "G01X4.Y4.F200",
+                          "G00Z5.", "G00X5.Y5.", "G00X6.Y6.", "N140G79N180", "G00X7.Y7.",
+                          "G00X8.Y8.", "G00X9.Y9.", "N180G00X1.Y1.", "M05"}));
+  const BinaryOutcome check = RunPiped(folder.path(), {"--check", "--json", "PROG.NC", "20"}, "");
+  EXPECT_NE(check.output.find(R"("code": "program-flow", "line": 14)"), std::string::npos)
+      << check.output;
+  const BinaryOutcome safeCheck =
+      RunPiped(folder.path(), {"--check", "--safe-cuts", "--json", "PROG.NC", "20"}, "");
+  EXPECT_NE(safeCheck.output.find(R"("after_part": 1, "after_line": 13,)"), std::string::npos)
+      << safeCheck.output;
+  EXPECT_EQ(safeCheck.output.find("program-flow"), std::string::npos) << safeCheck.output;
+  const BinaryOutcome safe = RunPiped(folder.path(), {"--safe-cuts", "PROG.NC", "20"}, "");
+  EXPECT_EQ(safe.exitStatus, 0) << safe.output;
+  EXPECT_EQ(CountCrLfLines(folder.ReadFile("NUM_____.1--")), 15);  // 13 lines and the trailer
 }
 
 TEST(SafeCutsRun, ThePlanOfTheCheckIsWhatTheSplitWrites) {

@@ -84,6 +84,7 @@ TEST(CodeTableTest, EachGCodeChangesOnlyItsOwnGroup) {
                        {9, 9, "none"},
                        {17, 19, "plane"},
                        {40, 42, "compensation"},
+                       {52, 52, "none"},  // the tool's place follows it
                        {53, 54, "work-offset"},
                        {59, 59, "work-offset"},
                        {70, 71, "units"},
@@ -93,6 +94,7 @@ TEST(CodeTableTest, EachGCodeChangesOnlyItsOwnGroup) {
                        {90, 91, "distance"},
                        {92, 92, "work-offset"},
                        {93, 95, "feed-mode"},
+                       {98, 99, "none"},  // the tool's place follows them
                    });
 }
 

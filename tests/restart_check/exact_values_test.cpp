@@ -36,7 +36,9 @@ TEST(ExactValuesTest, ValuesWrittenAlikeCompareEqual) {
       {"S1000M03", "G01Z-5.F100\nG01X3.Y3.", "", "plunge"},
       {"S1000M03", "G01Z-5.000000000000000000F100\nG01X3.Y3.", "", "plunge"},
       {"S1000M03", "G01Z-5.00000000000000000000000000000000F100\nG01X3.Y3.", "", "plunge"},
-      {"S1000M03", "G01Z-0.000000000000000001F100\nG01X3.Y3.", "", "plunge"},
+      // Below Z0, at a place beyond the nine decimals the tool's place is
+      // held to: the check says it cannot know it.
+      {"S1000M03", "G01Z-0.000000000000000001F100\nG01X3.Y3.", "", "plunge position-unknown"},
       {"S1000M03", "G01Z0.000000000000000000F100\nG01X3.Y3.", "", ""},
       // The program's feed against the F100 of the restart's last line.
       {"S1000M03", "G01X2.Y2.F100.000000000000000000", "X3.Y3.", ""},

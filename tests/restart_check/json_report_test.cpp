@@ -21,6 +21,8 @@ CheckReport SmallReport() {
   cut.header = {"30.", "10.", "-4.", "16"};
   cut.findings.push_back(
       {FindingLevel::kError, "incremental", 12, "distance mode G91", "G91", "G90"});
+  cut.findings.push_back(
+      {FindingLevel::kNote, "coolant", 13, "coolant is on at the cut", "M08", "M09"});
   report.cuts = {cut};
   report.runFindings.push_back(
       {FindingLevel::kWarning, "stale-parts", kNoLine, "1 part file: NUM_____.3--", "", ""});
@@ -33,10 +35,11 @@ TEST(JsonReportTest, HasTheDocumentedKeysAndValues) {
       R"({"input": "PRO\"G.NC", "limit": "20",)",
       R"({"name": "NUM_____.1--", "first_line": 1, "last_line": 17, "lines": 19, "bytes": 218, "first_block": 1, "last_block": 15})",
       R"({"name": "NUM_____.2--", "first_line": null, "last_line": null, "lines": 9, "bytes": 90, "first_block": null, "last_block": null})",
-      R"({"after_part": 1, "after_line": 17, "header": {"x": "30.", "y": "10.", "z": "-4.", "approach_z": "16"}, "findings": [{"level": "error", "code": "incremental", "line": 12, "message": "distance mode G91", "program_has": "G91", "restart_gives": "G90"}]})",
+      R"({"after_part": 1, "after_line": 17, "header": {"x": "30.", "y": "10.", "z": "-4.", "approach_z": "16"}, "findings": [{"level": "error", "code": "incremental", "line": 12, "message": "distance mode G91", "program_has": "G91", "restart_gives": "G90"}, {"level": "note", "code": "coolant", "line": 13, )"
+      R"("message": "coolant is on at the cut", "program_has": "M08", "restart_gives": "M09"}]})",
       R"("run_findings": [{"level": "warning", "code": "stale-parts", "line": null, "message": "1 part file: NUM_____.3--")",
       R"("start_state_advice": null,)",
-      R"("errors": 1, "warnings": 1})",
+      R"("errors": 1, "warnings": 1, "notes": 1})",
   };
   for (const std::string_view part : expected) {
     EXPECT_NE(json.find(part), std::string::npos) << part << "\nin\n" << json;

@@ -10,6 +10,7 @@
 #include "console/screen_console.h"
 #include "console/screen_model.h"
 #include "console/string_key_source.h"
+#include "restart_check/look_ahead.h"
 #include "restart_check/run_check.h"
 #include "restart_check/safe_cut_policy.h"
 #include "split/run_split.h"
@@ -33,17 +34,23 @@ std::vector<std::string> ProgramWith(const std::vector<std::string>& from14) {
   return lines;
 }
 
+// The split of `name` at kLimit in the current folder, cut where `policy`
+// asks as well; raises what the run raises, the files left to `files`.
+void SplitWith(CutPolicy& policy, const std::string& name, FileTable& files) {
+  ScreenModel screen(80);
+  StringKeySource keys{std::string()};
+  keys.TypeAheadLine(name);
+  keys.TypeAheadLine(kLimit);
+  ScreenConsole console(screen, keys);
+  RunSplitWithCuts(console, files, policy);
+}
+
 // The parts the split writes with the safe cuts, in order.
 std::vector<std::string> SplitWithSafeCuts(const CheckFolder& folder, const std::string& name) {
   SafeCutPolicy policy(RealFileSystem(), WalkSettings{});
   {
-    ScreenModel screen(80);
-    StringKeySource keys{std::string()};
-    keys.TypeAheadLine(name);
-    keys.TypeAheadLine(kLimit);
-    ScreenConsole console(screen, keys);
     FileTable files;
-    RunSplitWithCuts(console, files, policy);
+    SplitWith(policy, name, files);
   }
   std::vector<std::string> parts;
   for (int n = 1;; ++n) {
@@ -90,12 +97,23 @@ std::vector<std::string> BlocksOf(const std::vector<std::string>& parts) {
   return blocks;
 }
 
+struct SafeCase {
+  SafeCase(std::string name, std::vector<std::string> from14, std::string foundAtTheLimit,
+           std::uint64_t safeLine = kSafeLine, std::string runCodes = "")
+      : name(std::move(name)),
+        from14(std::move(from14)),
+        foundAtTheLimit(std::move(foundAtTheLimit)),
+        safeLine(safeLine),
+        runCodes(std::move(runCodes)) {}
+  std::string name;
+  std::vector<std::string> from14;
+  std::string foundAtTheLimit;  // empty: the limit's cut is clean
+  std::uint64_t safeLine;
+  std::string runCodes;
+};
+
 TEST(SafeCutsTest, TheCutMovesBackToTheLastSafePlace) {
-  const struct {
-    std::string name;
-    std::vector<std::string> from14;
-    std::string errorAtTheLimit;
-  } cases[] = {
+  const SafeCase cases[] = {
       {"drilling cycle",
        {"G81X6.Y6.Z-5.R2.F80", "X7.Y7.", "X8.Y8.", "X9.Y9.", "G80", "G00X1.Y1.", "M05"},
        "canned-cycle"},
@@ -113,6 +131,33 @@ TEST(SafeCutsTest, TheCutMovesBackToTheLastSafePlace) {
       {"tool change",
        {"T2M06", "S800M03", "G00X7.Y7.", "G00X8.Y8.", "G01Z-1.F100", "G00Z5.", "M05"},
        "tool"},
+      // A warning refuses a place too: the next part cuts without coolant.
+      {"coolant",
+       {"M08", "G00X7.Y7.", "G01Z-1.F100", "G01X8.F200", "G00Z5.", "G00X9.Y9.", "G01Z-1.F100"},
+       "coolant"},
+      // After a G91 stretch the header's Z text is an increment: only the
+      // rapid to Z50 is a place the header restarts from.
+      {"tool's place",
+       {"G00X0.Y0.Z50.", "G91G00X20.Y20.", "G00Z-45.", "G90", "G00X40.", "M05"},
+       "header-position",
+       14},
+      // No cut between a jump and the block it names, forward or back.
+      {"jump forward",
+       {"N140G79N180", "G00X7.Y7.", "G00X8.Y8.", "G00X9.Y9.", "N180G00X1.Y1.", "M05"},
+       "program-flow",
+       kSafeLine,
+       "block-references"},
+      {"jump back",
+       {"N140G00X7.Y7.", "G00X8.Y8.", "G00X9.Y9.", "G00X1.Y1.", "N180G79N140", "M05"},
+       "program-flow",
+       kSafeLine,
+       "block-references"},
+      // A note refuses nothing: the next part switches the coolant on again
+      // before it cuts, and the limit's own line is chosen.
+      {"note",
+       {"G00X7.Y7.", "M08", "G00X8.Y8.", "G00X9.Y9.", "M08", "G01Z-1.F100", "G00Z5."},
+       "",
+       kLimitCutLine},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -123,18 +168,24 @@ TEST(SafeCutsTest, TheCutMovesBackToTheLastSafePlace) {
     const CheckReport atTheLimit = CheckOf("PROG.NC", kLimit);
     ASSERT_EQ(atTheLimit.cuts.size(), 1u);
     EXPECT_EQ(atTheLimit.cuts[0].afterLine, kLimitCutLine);
-    EXPECT_NE(CodesOf(atTheLimit.cuts[0].findings).find(row.errorAtTheLimit), std::string::npos)
-        << CodesOf(atTheLimit.cuts[0].findings);
+    const std::vector<Finding>& limitFindings = atTheLimit.cuts[0].findings;
+    if (row.foundAtTheLimit.empty()) {
+      EXPECT_TRUE(IsClean(limitFindings)) << CodesOf(limitFindings);
+    } else {
+      EXPECT_NE(CodesOf(limitFindings).find(row.foundAtTheLimit), std::string::npos)
+          << CodesOf(limitFindings);
+      EXPECT_FALSE(IsClean(limitFindings));
+    }
 
     const CheckReport safe = MakeCheckReport("PROG.NC", kLimit, {}, RealFileSystem(), true);
     ASSERT_EQ(safe.cuts.size(), 1u);
-    EXPECT_EQ(safe.cuts[0].afterLine, kSafeLine);
-    EXPECT_EQ(CountFindings(safe, FindingLevel::kError), 0)
-        << CodesOf(safe.cuts[0].findings) << " " << CodesOf(safe.runFindings);
+    EXPECT_EQ(safe.cuts[0].afterLine, row.safeLine);
+    EXPECT_TRUE(IsClean(safe.cuts[0].findings)) << CodesOf(safe.cuts[0].findings);
+    EXPECT_EQ(CodesOf(safe.runFindings), row.runCodes);
 
     const std::vector<std::string> parts = SplitWithSafeCuts(folder, "PROG.NC");
     ASSERT_EQ(parts.size(), 2u);
-    EXPECT_EQ(LinesOf(parts[0]).size(), kSafeLine + 2);  // the lines and the trailer
+    EXPECT_EQ(LinesOf(parts[0]).size(), row.safeLine + 2);  // the lines and the trailer
     std::vector<std::string> expected;
     for (const std::string& line : program) expected.push_back(WithoutNumber(line));
     EXPECT_EQ(BlocksOf(parts), expected);
@@ -210,6 +261,63 @@ TEST(SafeCutsTest, TheClearanceDecidesWhereTheToolIsClear) {
   ASSERT_EQ(high.cuts.size(), 1u);
   EXPECT_EQ(high.cuts[0].afterLine, kLimitCutLine);
   EXPECT_EQ(CodesOf(high.runFindings), "no-safe-cut");
+}
+
+// The cuts are planned before the copy: a program that has more lines when
+// the copy reaches them (still being written by the CAM station) stops the
+// run with InputChanged, and the parts already written stay as they are.
+TEST(SafeCutsTest, AnInputThatChangesWhileItIsSplitStopsTheRun) {
+  class GrowingInput : public CutPolicy {
+   public:
+    GrowingInput(CutPolicy& policy, const CheckFolder& folder, std::string grown)
+        : policy_(policy), folder_(folder), grown_(std::move(grown)) {}
+    bool StartNextPartNow(const SplitState& state) override {
+      const bool answer = policy_.StartNextPartNow(state);
+      if (!grown_.empty()) folder_.WriteFile("PROG.NC", grown_);
+      grown_.clear();
+      return answer;
+    }
+
+   private:
+    CutPolicy& policy_;
+    const CheckFolder& folder_;
+    std::string grown_;
+  };
+  CheckFolder folder;
+  std::vector<std::string> program = ProgramWith({"G00X7.Y7.", "G00X8.Y8.", "G00X9.Y9."});
+  folder.WriteFile("PROG.NC", CrLfLines(program));
+  program.resize(40, "G00X5.Y5.");
+  SafeCutPolicy policy(RealFileSystem(), WalkSettings{});
+  GrowingInput growing(policy, folder, CrLfLines(program));
+  FileTable files;
+  EXPECT_THROW(SplitWith(growing, "PROG.NC", files), InputChanged);
+  EXPECT_EQ(files.CloseAll(), std::nullopt);
+  // The run stops at the first line the plan did not read, line 17: part 1
+  // holds the lines copied before it and that line, and no part 2 begins.
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : folder.Files()) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"NUM_____.1--", "PROG.NC"}));
+  const std::vector<std::string> first = LinesOf(folder.Files()[0].second);
+  ASSERT_EQ(first.size(), 17u);
+  EXPECT_EQ(first.back(), "N15G00X5.Y5.");
+
+  // An input that lost lines is found once the split has ended, and one
+  // that is as the plan read it passes.
+  for (const bool shrinks : {true, false}) {
+    CheckFolder again;
+    const std::vector<std::string> whole = ProgramWith({"G00X7.Y7.", "G00X8.Y8.", "G00X9.Y9."});
+    again.WriteFile("PROG.NC", CrLfLines(whole));
+    SafeCutPolicy planned(RealFileSystem(), WalkSettings{});
+    const std::vector<std::string> shorter(whole.begin(), whole.begin() + 10);
+    GrowingInput shrinking(planned, again, CrLfLines(shrinks ? shorter : whole));
+    FileTable filesAgain;
+    SplitWith(shrinking, "PROG.NC", filesAgain);
+    if (shrinks) {
+      EXPECT_THROW(planned.ConfirmInputUnchanged(), InputChanged);
+    } else {
+      EXPECT_NO_THROW(planned.ConfirmInputUnchanged());
+    }
+  }
 }
 
 }  // namespace

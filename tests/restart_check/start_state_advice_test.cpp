@@ -27,9 +27,15 @@ TEST(StartStateAdviceTest, NamesTheWordsOfAStateSetOnceForEveryCut) {
     std::string words;  // empty: no advice
     std::size_t causes;
   } cases[] = {
-      {"a work offset set once", {{6, "G54"}}, "G54", 1},
-      {"inch units and an offset", {{6, "G54"}, {7, "G70"}}, "G70 G54", 2},
-      {"a feed mode", {{6, "G95"}}, "G95", 1},
+      // A datum shift switched leaves the tool's place unknown until the
+      // next absolute move of each axis: line 8 gives Z again.
+      {"a work offset set once", {{6, "G54"}, {8, "G00Z5."}}, "G54", 1},
+      {"inch units and an offset", {{6, "G54"}, {7, "G70"}, {8, "G00Z5."}}, "G70 G54", 2},
+      // The feed mode matters where the next part feeds.
+      {"a feed mode",
+       {{6, "G95"}, {19, "G01X6.Y6.F0.1"}, {27, "G01X6.Y6."}, {35, "G01X6.Y6."}},
+       "G95",
+       1},
       {"a shift, which needs its values", {{6, "G59X10.Y5."}}, "", 0},
       {"incremental: the header's moves would run so", {{6, "G91"}}, "", 0},
       {"an offset that ends before the last cut", {{6, "G54"}, {30, "G53"}}, "", 0},
@@ -50,7 +56,7 @@ TEST(StartStateAdviceTest, NamesTheWordsOfAStateSetOnceForEveryCut) {
 
 TEST(StartStateAdviceTest, TheWordsStatedClearTheCause) {
   CheckFolder folder;
-  folder.WriteFile("PROG.NC", CrLfLines(ProgramWith({{6, "G54"}, {7, "G70"}})));
+  folder.WriteFile("PROG.NC", CrLfLines(ProgramWith({{6, "G54"}, {7, "G70"}, {8, "G00Z5."}})));
   WalkSettings settings;
   settings.startState.workOffset = {54, gcode::kStartStateLine};
   settings.startState.units = {70, gcode::kStartStateLine};

@@ -64,6 +64,7 @@ TEST(SvgReportTest, OneMarkerPerCutInTheColourOfItsWorstFinding) {
   lines[23] = "G91";
   lines[26] = "G90";
   lines[31] = "M08";
+  lines[33] = "G01X5.Y5.F100";  // cuts without it
   const CheckReport report = PictureCheckOf(lines);
   ASSERT_EQ(report.cuts.size(), 3u);
   const std::string svg = SvgReport(report);

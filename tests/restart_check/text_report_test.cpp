@@ -66,6 +66,17 @@ TEST(TextReportTest, ColourOnlyWhenAsked) {
   EXPECT_EQ(TextReport(ReportWithFindings(), false).find('\x1b'), std::string::npos);
 }
 
+TEST(TextReportTest, NotesAreShownAndCountedApart) {
+  CheckReport report = ReportWithFindings();
+  report.cuts[0].findings[1].level = FindingLevel::kNote;
+  const std::string text = TextReport(report, false);
+  EXPECT_NE(text.find("  note     coolant              line 3: coolant is on at the cut;"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.substr(text.size() - 29), "\n1 error, 0 warnings, 1 note\n");
+  EXPECT_NE(TextReport(report, true).find("\x1b[36mnote    \x1b[0m"), std::string::npos);
+}
+
 TEST(TextReportTest, ColourForATerminalUnlessNoColourIsSet) {
   EXPECT_TRUE(UseColour(true, nullptr));
   EXPECT_TRUE(UseColour(true, ""));

@@ -1,0 +1,97 @@
+// Where the tool is on X, Y and Z in program coordinates, as the words of
+// the program put it there: absolute under G90, summed under G91, at the
+// return plane after a drilling cycle's hole, and unknown after a move the
+// program coordinates do not follow (a move in machine coordinates, a
+// reference return, a shift of the origin) until the next absolute move of
+// that axis. The restart header drives the tool to the last X, Y and Z
+// texts; this is what those texts have to agree with.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "gcode/block_reader.h"
+#include "gcode/exact_decimal.h"
+#include "gcode/modal_state.h"
+
+namespace gcode {
+
+// Why an axis's place is unknown.
+enum class UnknownCause {
+  kNoMoveYet,         // no absolute move of the axis yet: wherever the machine had it
+  kMachineMove,       // G52: a move in machine coordinates
+  kReferenceReturn,   // G28: a return to the reference point
+  kOriginShift,       // G59 with the axis, or G53 / G54 switching the datum shift
+  kIncrementalCycle,  // a hole of a drilling cycle under G91
+  kNotExact,          // a value or sum beyond what is held exactly
+};
+
+std::string_view UnknownCauseText(UnknownCause cause);
+
+// Where the tool is on one axis. An absolute move keeps the word's text and
+// reads it only when the place is asked for, as most places are passed by
+// without being looked at.
+class AxisPlace {
+ public:
+  bool Known() const {
+    Settle();
+    return known_;
+  }
+  // The place, when Known().
+  const ExactDecimal& Value() const {
+    Settle();
+    return value_;
+  }
+  // Why it is not known, when not Known().
+  UnknownCause Cause() const {
+    Settle();
+    return cause_;
+  }
+  // The line that moved it or lost it.
+  std::uint64_t Line() const { return line_; }
+
+  void MoveTo(std::string_view text, std::uint64_t line);
+  // An increment from an unknown place leaves it unknown, for the same cause.
+  void MoveBy(std::string_view text, std::uint64_t line);
+  void Lose(UnknownCause cause, std::uint64_t line);
+  void SetLine(std::uint64_t line) { line_ = line; }
+
+ private:
+  void Settle() const;
+  // The value read, or unknown when the text gave none.
+  void Take(const std::optional<ExactDecimal>& value) const;
+
+  static constexpr std::size_t kPendingBytes = 23;
+  mutable bool known_ = false;
+  mutable ExactDecimal value_;
+  mutable UnknownCause cause_ = UnknownCause::kNoMoveYet;
+  mutable char pending_[kPendingBytes] = {};
+  mutable unsigned char pendingLength_ = 0;
+  std::uint64_t line_ = kStartStateLine;
+};
+
+inline constexpr std::size_t kPositionAxes = 3;
+inline constexpr std::array<char, kPositionAxes> kPositionLetters = {'X', 'Y', 'Z'};
+
+class ToolPosition {
+ public:
+  // Follows `block` of input line `line`; `after` is the modal state once
+  // ApplyBlock has applied it, `effect` what ApplyBlock said it did.
+  void Note(const Block& block, const ModalState& after, const BlockEffect& effect,
+            std::uint64_t line);
+
+  const AxisPlace& Axis(std::size_t index) const { return axes_[index]; }
+
+ private:
+  std::array<AxisPlace, kPositionAxes> axes_;
+  // The drilling cycle in force: the height it started from, its R plane,
+  // and whether its holes return to that plane (G99) or to the start (G98).
+  bool cycleOn_ = false;
+  AxisPlace cycleStart_;
+  AxisPlace cycleR_;
+  bool returnToR_ = false;
+};
+
+}  // namespace gcode
