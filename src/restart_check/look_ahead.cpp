@@ -9,7 +9,9 @@ using gcode::ModalState;
 
 // Each rule whose state the part may set again, the setting that does it
 // and the blocks that depend on it. A rule not listed (the header's own
-// moves, a jump, a lost compensation) is never made a note. With no setting
+// moves, a jump, a lost compensation, and the units and the work offset,
+// which the header's own moves run under before the part can set them
+// again) is never made a note. With no setting
 // only a part without a move makes it one.
 struct DemotableRule {
   std::string_view code;
@@ -21,15 +23,15 @@ constexpr LookAhead::Setting kNone = LookAhead::kSettingCount;
 
 constexpr std::array kDemotableRules = {
     DemotableRule{"incremental", LookAhead::kDistance, LookAhead::kAnyMove},
-    DemotableRule{"units", LookAhead::kUnits, LookAhead::kAnyMove},
     DemotableRule{"canned-cycle", LookAhead::kCycleEnd, LookAhead::kAnyMove},
     DemotableRule{"cutter-compensation", kNone, LookAhead::kNoUse},
     DemotableRule{"tool", LookAhead::kTool, LookAhead::kAnyMove},
     DemotableRule{"corrector", LookAhead::kCorrector, LookAhead::kAnyMove},
-    DemotableRule{"spindle", LookAhead::kSpindle, LookAhead::kAnyMove},
+    // A spindle running through rapids cuts nothing: what it does matters
+    // from the first move into the material.
+    DemotableRule{"spindle", LookAhead::kSpindle, LookAhead::kFeedMove},
     DemotableRule{"spindle-speed", LookAhead::kSpeed, LookAhead::kSpindleUse},
     DemotableRule{"feed-mode", LookAhead::kFeedMode, LookAhead::kFeedMove},
-    DemotableRule{"work-offset", LookAhead::kWorkOffset, LookAhead::kAnyMove},
     DemotableRule{"plane", LookAhead::kPlane, LookAhead::kAnyMove},
     DemotableRule{"extra-axis", kNone, LookAhead::kNoUse},
     DemotableRule{"coolant", LookAhead::kCoolant, LookAhead::kFeedMove},

@@ -60,6 +60,14 @@ SafePlaceFinder::SafePlaceFinder(const SafeCutSetup& setup)
   capacity_ = firstCapacity_;
 }
 
+bool SafePlaceFinder::RapidOpen() {
+  // As the rapid-as-feed rule sees it: a rapid in force, no drilling cycle,
+  // and a restart that leaves another motion.
+  const int cycle = program_.cycle.code;
+  return program_.motion.code == 0 && !(cycle >= 81 && cycle <= 89) &&
+         RestartHere().motion.code != 0;
+}
+
 bool SafePlaceFinder::Full() const { return cutLines_.size() >= kLastPartNumber; }
 
 bool SafePlaceFinder::MayBeSafe() const {
@@ -75,9 +83,15 @@ bool SafePlaceFinder::MayBeSafe() const {
 std::optional<bool> SafePlaceFinder::Verdict(const Candidate& candidate, bool partEnded) const {
   const NextPartStart& next = candidate.next;
   const bool feedDecided = !candidate.feedOpen || next.firstFeedSeen;
-  if (!partEnded && !(candidate.lookAhead.Settled() && feedDecided)) return std::nullopt;
+  const bool rapidDecided = !candidate.rapidOpen || next.firstMotionSeen;
+  if (!partEnded && !(candidate.lookAhead.Settled() && feedDecided && rapidDecided)) {
+    return std::nullopt;
+  }
   const bool feedFires = candidate.feedOpen && next.firstFeedSeen && !next.firstFeedHasFeed;
-  return !feedFires && candidate.lookAhead.LeavesOnlyNotes(*candidate.stateFindings, partEnded);
+  const bool rapidFires =
+      candidate.rapidOpen && next.firstMotionSeen && !next.firstMotionHasMotionWord;
+  return !feedFires && !rapidFires &&
+         candidate.lookAhead.LeavesOnlyNotes(*candidate.stateFindings, partEnded);
 }
 
 void SafePlaceFinder::AddSafe(std::uint64_t line) {
@@ -159,11 +173,14 @@ void SafePlaceFinder::Line(LineView view) {
       case FirstLook::kNeverClean:
         break;
       case FirstLook::kCleanNow:
-        AddSafe(number_);
-        break;
+        if (!RapidOpen()) {
+          AddSafe(number_);
+          break;
+        }
+        [[fallthrough]];
       case FirstLook::kWaits:
         if (pending_.size() == kMaxPending) pending_.pop_front();
-        pending_.push_back(Candidate{number_, stateFindings_, feedOpen_, {}, {}});
+        pending_.push_back(Candidate{number_, stateFindings_, feedOpen_, RapidOpen(), {}, {}});
         break;
     }
   }

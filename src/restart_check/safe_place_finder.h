@@ -71,6 +71,9 @@ class SafePlaceFinder {
     std::uint64_t line;
     std::shared_ptr<const std::vector<Finding>> stateFindings;
     bool feedOpen;
+    // A rapid in force: the place waits for the next part's first motion,
+    // which must have a G word of its own (else rapid-as-feed).
+    bool rapidOpen;
     NextPartStart next;
     LookAhead lookAhead;
   };
@@ -81,6 +84,7 @@ class SafePlaceFinder {
   enum class FirstLook { kNeverClean, kCleanNow, kWaits };
 
   bool MayBeSafe() const;
+  bool RapidOpen();
   FirstLook LookAtCandidate(const HeaderTexts& header);
   // The verdict on a waiting candidate, once the part after it shows it;
   // nothing while it does not yet.

@@ -307,7 +307,10 @@ TEST(RestartRulesTest, TheNextPartMakesNotesOfWhatItSetsAgain) {
   } cases[] = {
       {{"M05"}, {"M02"}, "spindle:note"},
       {{"M05"}, {"S1000M03", "G01X6.F100"}, "spindle:note"},
-      {{"M05"}, {"G00X6.", "M02"}, "spindle:error"},
+      // Rapids with the spindle running cut nothing: it matters from the
+      // first move into the material.
+      {{"M05"}, {"G00X6.", "M02"}, "spindle:note"},
+      {{"M05"}, {"G00X6.", "G01X7.F100"}, "spindle:error"},
       {{"S2000"}, {"S2000M03", "G01X6.F100"}, "spindle-speed:note"},
       {{"S2000"}, {"G01X6.F100"}, "spindle-speed:warning"},
       // An S with the spindle stopped, in the program and after a line 5
