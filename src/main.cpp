@@ -1,6 +1,7 @@
 // The program: the process frame around the splitting run.
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "console/terminal.h"
 #include "restart_check/run_check.h"
 #include "restart_check/safe_cut_policy.h"
+#include "restore_state/restore_policy.h"
 #include "split/run_split.h"
 #include "textfile/file_system.h"
 
@@ -74,6 +76,34 @@ int RunSafeCuts(const CommandLine& commandLine) {
   });
 }
 
+// The split with every part after the first opening with a header that
+// rebuilds the program's state at its cut. A part without a line where that
+// can be done is cut at the limit: the screen says which, and the exit
+// status is 4.
+int RunRestoreState(const CommandLine& commandLine) {
+  WalkSettings settings;
+  std::string problem;
+  if (!ReadWalkSettings(commandLine.startState, commandLine.clearance, settings, problem)) {
+    terminal::WriteError(problem);
+    return kUsageErrorExitStatus;
+  }
+  const std::optional<gcode::ExactDecimal> clearance =
+      gcode::ExactDecimal::FromText(commandLine.clearance.empty() ? "0" : commandLine.clearance);
+  if (!clearance) {
+    terminal::WriteError("ncsplit: --clearance: '" + commandLine.clearance +
+                         "' has more than nine decimals or is too large\n");
+    return kUsageErrorExitStatus;
+  }
+  RestorePolicy policy(RealFileSystem(), settings, *clearance);
+  return StartRun(commandLine, [&policy](Console& console, FileTable& files) {
+    RunSplitWithCuts(console, files, policy);
+    if (!policy.PartsCutAtTheLimit().empty()) {
+      ShowPartsCutAtTheLimit(console, policy.PartsCutAtTheLimit());
+      throw RunHalted(kCheckFoundErrorsExitStatus);
+    }
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,5 +125,6 @@ int main(int argc, char** argv) {
   }
   if (commandLine.check) return RunCheckCommand(commandLine);
   if (commandLine.safeCuts) return RunSafeCuts(commandLine);
+  if (commandLine.restoreState) return RunRestoreState(commandLine);
   return StartRun(commandLine, RunSplit);
 }

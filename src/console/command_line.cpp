@@ -56,6 +56,10 @@ bool TakeCheckOption(std::string_view argument, const std::string_view* value, b
     result.safeCuts = true;
     return true;
   }
+  if (argument == "--restore-state") {
+    result.restoreState = true;
+    return true;
+  }
   for (const auto& option : valued) {
     const bool joined =
         argument.substr(0, option.name.size() + 1) == std::string(option.name) + "=";
@@ -89,11 +93,18 @@ CommandLine CheckedForCheck(CommandLine result) {
     return UsageError("ncsplit: --svg: the name is " + std::to_string(result.svgPath.size()) +
                       " bytes long; a file name holds at most 255");
   }
-  if (!result.check && !result.safeCuts && !result.startState.empty()) {
-    return UsageError("ncsplit: --start-state goes only with --check or --safe-cuts");
+  if (result.safeCuts && result.restoreState) {
+    return UsageError("ncsplit: --safe-cuts and --restore-state cut in different places: give one");
   }
-  if (!result.safeCuts && !result.clearance.empty()) {
-    return UsageError("ncsplit: --clearance goes only with --safe-cuts");
+  if (result.check && result.restoreState) {
+    return UsageError("ncsplit: --restore-state does not go with --check yet");
+  }
+  if (!result.check && !result.safeCuts && !result.restoreState && !result.startState.empty()) {
+    return UsageError(
+        "ncsplit: --start-state goes only with --check, --safe-cuts or --restore-state");
+  }
+  if (!result.safeCuts && !result.restoreState && !result.clearance.empty()) {
+    return UsageError("ncsplit: --clearance goes only with --safe-cuts or --restore-state");
   }
   if (result.check && result.typedAhead.size() != kMaxOperands) {
     return UsageError("ncsplit: --check needs a FILE and a LIMIT");
@@ -146,6 +157,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 std::string UsageText() {
   return "Usage: ncsplit [FILE [LIMIT]]\n"
          "       ncsplit --safe-cuts [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
+         "       ncsplit --restore-state [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
          "       ncsplit --check [--json] [--svg FILE.svg] [--safe-cuts [--clearance Z]]\n"
          "               [--start-state WORDS] FILE LIMIT\n"
          "Try 'ncsplit --help' for more information.\n";
@@ -156,6 +168,7 @@ std::string VersionText() { return "ncsplit " + std::string(kReleaseVersion) + "
 std::string HelpText() {
   return "Usage: ncsplit [FILE [LIMIT]]\n"
          "       ncsplit --safe-cuts [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
+         "       ncsplit --restore-state [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
          "       ncsplit --check [--json] [--svg FILE.svg] [--safe-cuts [--clearance Z]]\n"
          "               [--start-state WORDS] FILE LIMIT\n"
          "Cuts an NC part program into the numbered parts NUM_____.1--, NUM_____.2--, ...\n"
@@ -184,11 +197,21 @@ std::string HelpText() {
          "             cut, where the restart is safe and the tool is clear above\n"
          "             the stock after a rapid (exit status 4 if a part has none:\n"
          "             it is cut at the limit); with --check: plan those cuts\n"
+         "  --restore-state\n"
+         "             open every part after the first with a header that rebuilds\n"
+         "             the program's state at its cut (tool, corrector, spindle,\n"
+         "             coolant, units, plane, offset, feed, modes) and brings the\n"
+         "             tool back from above; a cut where that cannot be done without\n"
+         "             cutting goes back to the latest line of its part where it can\n"
+         "             (exit status 4 if a part has none: it is cut at the limit)\n"
          "  --clearance Z\n"
          "             with --safe-cuts: the height above which the tool is clear\n"
-         "             (default 0, the usual top of stock)\n"
+         "             (default 0, the usual top of stock); with --restore-state:\n"
+         "             the lowest height the restart comes in at (never below the\n"
+         "             highest Z the program has reached)\n"
          "  --start-state WORDS\n"
-         "             with --check or --safe-cuts: what the control has in force\n"
+         "             with --check, --safe-cuts or --restore-state: what the\n"
+         "             control has in force\n"
          "             when a part begins, over the default G90 G17 G40 G80 G94 G71,\n"
          "             spindle stopped (M05), coolant off (M09), no offset\n"
          "  --help     show this help and exit\n"
@@ -202,7 +225,8 @@ std::string HelpText() {
          "  2        a wrong command line (nothing was done)\n"
          "  3        the input needs more than 999 parts; parts 1 to 999 are written\n"
          "  4        --check found at least one error-level finding, or --safe-cuts\n"
-         "           found a part without a safe place to cut (all parts written)\n"
+         "           or --restore-state found a part without a place to cut (all\n"
+         "           parts written)\n"
          "  5 to 76  the number of the run-time error shown on the screen\n"
          "  130      the run was broken off with Ctrl-C\n"
          "  128+N    the run was ended by signal N (SIGHUP, SIGQUIT, SIGTERM)\n";

@@ -1,6 +1,6 @@
-// The command line: ncsplit [--safe-cuts [--clearance Z]] [FILE [LIMIT]],
-// ncsplit --check [--json] [--safe-cuts ...] [--start-state WORDS] FILE
-// LIMIT, or --help, or --version.
+// The command line: ncsplit [--safe-cuts | --restore-state] [--clearance Z]
+// [FILE [LIMIT]], ncsplit --check [--json] [--safe-cuts ...] [--start-state
+// WORDS] FILE LIMIT, or --help, or --version.
 #pragma once
 
 #include <span>
@@ -29,6 +29,9 @@ struct CommandLine {
   // --safe-cuts: every part cut back to a place where it restarts safely
   // (with --check: the plan of those cuts); --clearance only goes with it.
   bool safeCuts = false;
+  // --restore-state: every part after the first opens with a header that
+  // rebuilds the program's state at its cut.
+  bool restoreState = false;
   std::string clearance;  // the height given to --clearance
   std::string svgPath;    // --svg FILE, with --check: the picture of the cuts
 };

@@ -2,7 +2,20 @@
 // places it chooses, plugs in here without the run knowing what it is.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "split/split_state.h"
+
+// The header a policy writes in place of the fixed one: its lines after
+// START and the program number, numbered from N1, without line ends, the
+// number the part's first copied line gets after them, and the words of the
+// retract that ends the part before it.
+struct PolicyHeader {
+  std::vector<std::string> lines;
+  Number firstBlockNumber = 0;
+  std::string retractWords;
+};
 
 //
 // It also hears of every line and every cut as the run makes them, so that
@@ -19,4 +32,8 @@ class CutPolicy {
   // Told when the run closes the part that holds every line copied so far
   // and opens the next, before the trailer and the header are written.
   virtual void PartClosing(const SplitState& /*state*/) {}
+  // The header of the part to open after the cut PartClosing told of, and
+  // the retract of the part it closes; null for the fixed header and
+  // trailer. The pointer stays valid until the next call.
+  virtual const PolicyHeader* HeaderAtCut(const SplitState& /*state*/) { return nullptr; }
 };

@@ -89,6 +89,8 @@ inline constexpr FailPlace kHeaderApproachJoin{192};
 inline constexpr LinePlaces kHeaderApproachLine{{193}, {194}};
 inline constexpr FailPlace kHeaderDepthJoin{195};
 inline constexpr LinePlaces kHeaderDepthLine{{196}, {197}};
+// A line of a header a cut policy gives (--restore-state).
+inline constexpr LinePlaces kHeaderPolicyLine{{198}, {199}};
 
 // Every place above, in their order.
 // clang-format off
@@ -110,6 +112,7 @@ inline constexpr FailPlace kAllPlaces[] = {
     kHeaderOriginLine.text, kHeaderOriginLine.end, kHeaderPlaneJoin, kHeaderPlaneLine.text,
     kHeaderPlaneLine.end, kHeaderApproachText, kHeaderApproachJoin, kHeaderApproachLine.text,
     kHeaderApproachLine.end, kHeaderDepthJoin, kHeaderDepthLine.text, kHeaderDepthLine.end,
+    kHeaderPolicyLine.text, kHeaderPolicyLine.end,
 };
 // clang-format on
 

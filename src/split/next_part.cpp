@@ -20,11 +20,12 @@ Text PartFileName(std::string_view partSuffix) {
   return JoinText({kPartBaseName, partSuffix}, fail_place::kPartNameJoin);
 }
 
-void StartNextPart(SplitRun& run) {
+void StartNextPart(SplitRun& run, const PolicyHeader* header) {
   SplitState& state = run.state;
-  WritePartTrailer(run);
+  WritePartTrailer(run,
+                   header != nullptr ? std::string_view(header->retractWords) : kFixedRetractWords);
   run.files.CloseFile(kPartFile, fail_place::kPartClose);
-  state.blockNumber = kRestartBlockNumber;
+  state.blockNumber = header != nullptr ? header->firstBlockNumber : kRestartBlockNumber;
   AnnounceClosedPart(run);
 
   // Part 1000 would take the name of part 100 and destroy it. Every part
@@ -38,5 +39,5 @@ void StartNextPart(SplitRun& run) {
       StoreNumber(static_cast<Extended>(state.partNumber) + 1, fail_place::kPartNumberStore);
   state.partSuffix = PartSuffix(state.partNumber);
   run.files.OpenOutput(kPartFile, PartFileName(state.partSuffix), fail_place::kPartOpen);
-  WritePartHeader(run);
+  WritePartHeader(run, header);
 }

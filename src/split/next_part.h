@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "numtext/text.h"
+#include "split/cut_policy.h"
 #include "split/split_run.h"
 
 // The last part number whose name is distinct: from 1000 on the three-
@@ -23,8 +24,10 @@ Text PartFileName(std::string_view partSuffix);
 
 // Writes the trailer into the open part, closes it, announces it, and opens
 // the part with the next number (emptying a file of that name) with its
-// header; blockNumber restarts at 8. After part 999 it opens nothing: it
-// shows that the names have run out and raises RunHalted(3). Raises the file
-// layer's errors of closing, opening and writing (55 when the next part is
-// the input file itself).
-void StartNextPart(SplitRun& run);
+// header; blockNumber restarts at 8. With `header`, that header and its
+// retract in place of the fixed ones, and blockNumber restarts at its first
+// block number. After part 999 it opens nothing: it shows that the names
+// have run out and raises RunHalted(3). Raises the file layer's errors of
+// closing, opening and writing (55 when the next part is the input file
+// itself).
+void StartNextPart(SplitRun& run, const PolicyHeader* header = nullptr);

@@ -47,18 +47,19 @@ Text HeaderSetUpLine(const SplitState& state, SetUpLine line) {
   return JoinText({renumbered.blockDelete, setUp.headerWord, renumbered.blockRest}, setUp.join);
 }
 
-void WritePartTrailer(SplitRun& run) {
+void WritePartTrailer(SplitRun& run, std::string_view retractWords) {
   const Extended b = run.state.blockNumber;
   const Text retractNumber = NumberToText(b, fail_place::kTrailerNumberText);
   WritePartLine(
-      run, JoinText({"N", WithoutSign(retractNumber), "G00Z50."}, fail_place::kTrailerRetractJoin),
+      run,
+      JoinText({"N", WithoutSign(retractNumber), retractWords}, fail_place::kTrailerRetractJoin),
       fail_place::kTrailerRetractLine);
   const Text stopNumber = NumberToText(b + 1, fail_place::kTrailerStopNumberText);
   WritePartLine(run, JoinText({"N", WithoutSign(stopNumber), "M02"}, fail_place::kTrailerStopJoin),
                 fail_place::kTrailerStopLine);
 }
 
-void WritePartHeader(SplitRun& run) {
+void WritePartHeader(SplitRun& run, const PolicyHeader* header) {
   SplitState& state = run.state;
   state.programNumber = StoreNumber(static_cast<Extended>(state.programNumber) + 1,
                                     fail_place::kHeaderProgramNumberStore);
@@ -67,6 +68,12 @@ void WritePartHeader(SplitRun& run) {
   WritePartLine(run, "START", fail_place::kHeaderStartLine);
   WritePartLine(run, JoinText({"%", WithoutSign(program)}, fail_place::kHeaderProgramJoin),
                 fail_place::kHeaderProgramLine);
+  if (header != nullptr) {
+    for (const std::string& line : header->lines) {
+      WritePartLine(run, line, fail_place::kHeaderPolicyLine);
+    }
+    return;
+  }
   WritePartLine(run, "N1D1", fail_place::kHeaderOffsetLine);
   WritePartLine(run, HeaderSetUpLine(state, SetUpLine::kToolChange), fail_place::kHeaderLead4Line);
   WritePartLine(run, HeaderSetUpLine(state, SetUpLine::kSpindleStart),

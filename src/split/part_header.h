@@ -3,13 +3,20 @@
 // under kPartFile; a failed write raises the file layer's error.
 #pragma once
 
+#include <string_view>
+
 #include "numtext/text.h"
+#include "split/cut_policy.h"
 #include "split/split_run.h"
 #include "split/split_state.h"
 
-// Writes "N<b>G00Z50." and "N<b+1>M02", b being blockNumber. Changes nothing
-// in the state.
-void WritePartTrailer(SplitRun& run);
+// The retract of the fixed trailer.
+inline constexpr std::string_view kFixedRetractWords = "G00Z50.";
+
+// Writes "N<b>" and `retractWords` (the fixed "G00Z50." unless a policy
+// gives its own), then "N<b+1>M02", b being blockNumber. Changes nothing in
+// the state.
+void WritePartTrailer(SplitRun& run, std::string_view retractWords = kFixedRetractWords);
 
 // The set-up blocks every header replays: input lines 4 and 5.
 enum class SetUpLine { kToolChange, kSpindleStart };
@@ -23,5 +30,6 @@ Text HeaderSetUpLine(const SplitState& state, SetUpLine line);
 // Advances programNumber by one and writes the nine header lines: START, the
 // "%" line, N1D1, the set-up lines N2 and N3 (HeaderSetUpLine), the move to
 // X0 Y0, the move over the last X and Y, the approach to 20 above the last
-// Z, and the feed down to that Z.
-void WritePartHeader(SplitRun& run);
+// Z, and the feed down to that Z. With `header`, START, the "%" line and
+// that header's lines.
+void WritePartHeader(SplitRun& run, const PolicyHeader* header = nullptr);

@@ -68,8 +68,12 @@ bool CutPolicyAsks(SplitRun& run) {
 }
 
 void StartNextPartOfCopy(SplitRun& run) {
-  if (run.cutPolicy != nullptr) run.cutPolicy->PartClosing(run.state);
-  StartNextPart(run);
+  const PolicyHeader* header = nullptr;
+  if (run.cutPolicy != nullptr) {
+    run.cutPolicy->PartClosing(run.state);
+    header = run.cutPolicy->HeaderAtCut(run.state);
+  }
+  StartNextPart(run, header);
 }
 
 // The copy pass. Each line is looked at where the file layer read it, without

@@ -84,3 +84,21 @@ SystemResult MemoryFileSystem::KindOfPath(const char* path, FileKind& kind) {
   kind = FileKind::kRegular;
   return {0, 0};
 }
+
+SystemResult MemoryFileSystem::RenameReplacing(const char* from, const char* to) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  const auto found = files_.find(from);
+  if (found == files_.end()) return {0, ENOENT};
+  ++changes_;
+  std::string bytes = std::move(found->second);
+  files_.erase(found);
+  files_[to] = std::move(bytes);
+  return {0, 0};
+}
+
+SystemResult MemoryFileSystem::RemoveFile(const char* name) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (files_.erase(name) == 0) return {0, ENOENT};
+  ++changes_;
+  return {0, 0};
+}

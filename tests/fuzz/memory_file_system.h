@@ -19,8 +19,9 @@ class MemoryFileSystem final : public FileSystem {
   std::map<std::string, std::string>& Files() { return files_; }
   const std::map<std::string, std::string>& Files() const { return files_; }
 
-  // Calls that changed or could have changed a file: Write, Truncate and an
-  // opening for writing of a name that did not exist (which creates it).
+  // Calls that changed or could have changed a file: Write, Truncate, a
+  // rename, a removal and an opening for writing of a name that did not
+  // exist (which creates it).
   std::size_t Changes() const { return changes_; }
   std::size_t OpenHandles() const { return open_.size(); }
 
@@ -32,6 +33,8 @@ class MemoryFileSystem final : public FileSystem {
   SystemResult Write(FileHandle handle, const char* bytes, std::size_t size) override;
   SystemResult Close(FileHandle handle) override;
   SystemResult KindOfPath(const char* path, FileKind& kind) override;
+  SystemResult RenameReplacing(const char* from, const char* to) override;
+  SystemResult RemoveFile(const char* name) override;
 
  private:
   struct OpenFile {

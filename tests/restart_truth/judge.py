@@ -173,15 +173,18 @@ class _Machine:
             # place, alike in every run, and not the height before the change.
             s["tool"] = int(args)
             self.position = ("change position",)
+        # The interpreter gives lengths in the units in force: they are kept
+        # in millimetres, so that a run in inches compares with one that set
+        # its units later.
         elif name == "USE_TOOL_LENGTH_OFFSET":
-            s["length_offset"] = args
             self.length = _numbers(args)[2] * self.mm()
+            s["length_offset"] = "%.3f" % self.length
         elif name == "SET_G5X_OFFSET":
-            s["work_offset"] = args
             self.work = [v * self.mm() for v in _numbers(args)[1:4]]
+            s["work_offset"] = ", ".join("%.3f" % (v + 0.0) for v in self.work)
         elif name == "SET_G92_OFFSET":
-            s["shift"] = args
             self.shift = [v * self.mm() for v in _numbers(args)[0:3]]
+            s["shift"] = ", ".join("%.3f" % (v + 0.0) for v in self.shift)
         elif name == "SET_FEED_RATE":
             s["feed_rate"] = args
         elif name == "SET_FEED_MODE":
@@ -210,11 +213,20 @@ class _Machine:
         offset = [self.work[i] + self.shift[i] + (self.length if i == 2 else 0.0)
                   for i in range(3)]
         # Thousandths: finer than any generated value, coarser than the
-        # interpreter's rounding of a length to its printed digits.
-        machine = tuple("%.3f" % (end[i] * self.mm() + offset[i] + 0.0) for i in range(3))
+        # interpreter's rounding of a length to its printed digits; in inches,
+        # which it prints to a ten-thousandth (2.5 thousandths of a
+        # millimetre), hundredths.
+        digits = "%.2f" if self.state["units"] == "inch" else "%.3f"
+        machine = tuple(_rounded(digits, end[i] * self.mm() + offset[i]) for i in range(3))
         done = Move(line, kind, self.position, machine, args, dict(self.state))
         self.position = machine
         return done
+
+
+def _rounded(digits, value):
+    """`value` to `digits`, a value that rounds to zero written 0 (never -0)."""
+    text = digits % value
+    return text[1:] if text.startswith("-") and float(text) == 0 else text
 
 
 def moves(commands):

@@ -10,6 +10,8 @@ What is translated (the generated programs use nothing else, and any other
 word stops the translation instead of being passed on with another meaning):
 
 - G70/G71 (inch/metric) become G20/G21.
+- M07 and M08 in one block (mist and flood both on) become two blocks, M7
+  first: the interpreter takes them for one modal group.
 - D<n>, the corrector (tool length and radius here), becomes G43 H<n> in a
   block of its own before the block (G49 for D0): the interpreter refuses a
   length offset in a block that starts compensation, and the tool table
@@ -91,6 +93,11 @@ def translate(lines, base):
                 if code not in _M_AS_IS:
                     raise UnsupportedWord("line %d: M%s" % (index, text))
                 ended = ended or code == 2
+                if code == 7 and any(l == "M" and _number(t) == 8 for l, t in found):
+                    # Mist and flood both on: one modal group for the
+                    # interpreter, so mist in a block of its own first.
+                    before.append("M7")
+                    continue
                 words.append("M%d" % code)
             elif letter == "D":
                 continue

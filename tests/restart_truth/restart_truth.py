@@ -62,9 +62,38 @@ class Ncsplit:
 
     def parts(self, folder, limit, options):
         args = options + [INPUT_NAME, str(limit)]
-        status, _ = self.run(folder, args)
+        status, screen = self.run(folder, args)
         if status not in (0, 4):
             raise RuntimeError("ncsplit %s: exit status %d" % (" ".join(args), status))
+        return screen
+
+    def plan_of_parts(self, folder, limit, options, header_lines):
+        """The plan of a run that --check does not plan, from the parts it
+        writes: each after the first opens with `header_lines` lines, each
+        but the last ends with the trailer, and a part the final screen
+        names was cut at the limit."""
+        screen = self.parts(folder, limit, options)
+        names = []
+        while True:
+            suffix = ("%d---" % (len(names) + 1))[:3]
+            name = "NUM_____." + suffix
+            if not os.path.exists(os.path.join(folder, name)):
+                break
+            names.append(name)
+        plan = {"parts": [], "cuts": [], "run_findings": []}
+        last = 0
+        for index, name in enumerate(names):
+            count = len(read_lines(os.path.join(folder, name))) - 1
+            framing = (header_lines if index > 0 else 0) + (
+                TRAILER_LINES if index + 1 < len(names) else 0)
+            first, last = last + 1, last + count - framing
+            plan["parts"].append({"name": name, "first_line": first, "last_line": last,
+                                  "lines": count})
+            if index + 1 < len(names):
+                plan["cuts"].append({"after_line": last, "findings": []})
+                if name in screen:
+                    plan["run_findings"].append({"code": "no-safe-cut", "line": last})
+        return plan
 
 
 def write_program(folder, lines):
@@ -157,8 +186,10 @@ def judge_parts(judge, whole, folder, plan, lines):
 # check's plan and for the split alike. A cut that the plan reports as not
 # moved to a safe place (no-safe-cut) is named MODE-at-limit.
 MODES = (
-    ("split", []),
-    ("safe-cuts", ["--safe-cuts"]),
+    ("split", [], None),
+    ("safe-cuts", ["--safe-cuts"], None),
+    # Planned from its parts, whose restoring header has fourteen lines.
+    ("restore-state", ["--restore-state"], 14),
 )
 
 
@@ -168,12 +199,15 @@ def judge_program(ncsplit, judge, name, lines, limit):
     try:
         whole = whole_moves(judge, lines)
         verdicts = []
-        for mode, options in MODES:
+        for mode, options, header_lines in MODES:
             folder = os.path.join(scratch, mode)
             os.mkdir(folder)
             write_program(folder, lines)
-            plan = ncsplit.plan(folder, limit, options)
-            ncsplit.parts(folder, limit, options)
+            if header_lines is None:
+                plan = ncsplit.plan(folder, limit, options)
+                ncsplit.parts(folder, limit, options)
+            else:
+                plan = ncsplit.plan_of_parts(folder, limit, options, header_lines)
             at_limit = {f["line"] for f in plan["run_findings"] if f["code"] == "no-safe-cut"}
             for cut, difference in judge_parts(judge, whole, folder, plan, lines):
                 mode_of_cut = mode + "-at-limit" if cut["after_line"] in at_limit else mode
@@ -243,6 +277,8 @@ def broken_claims(verdicts):
             broken.append("clean but differs: " + v.describe())
         elif v.mode == "safe-cuts" and v.difference:
             broken.append("chosen by --safe-cuts but differs: " + v.describe())
+        elif v.mode == "restore-state" and v.difference:
+            broken.append("restored by --restore-state but differs: " + v.describe())
         elif v.mode == "split" and v.error() and not v.difference:
             broken.append("error but runs the same: " + v.describe())
     return broken
@@ -266,10 +302,11 @@ def run_full(ncsplit, judge):
     print()
     print(table_of_codes(verdicts))
     print()
-    safe = [v for v in verdicts if v.mode == "safe-cuts"]
-    print("--safe-cuts: %d cuts chosen, %d of them differ; %d cut at the limit" % (
-        len(safe), sum(1 for v in safe if v.difference),
-        sum(1 for v in verdicts if v.mode == "safe-cuts-at-limit")))
+    for mode in ("safe-cuts", "restore-state"):
+        chosen = [v for v in verdicts if v.mode == mode]
+        print("--%s: %d cuts chosen, %d of them differ; %d cut at the limit" % (
+            mode, len(chosen), sum(1 for v in chosen if v.difference),
+            sum(1 for v in verdicts if v.mode == mode + "-at-limit")))
     broken = broken_claims(verdicts)
     print()
     for line in broken:

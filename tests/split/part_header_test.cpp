@@ -79,7 +79,7 @@ TEST_F(PartHeaderTest, WritesTheRestartPreamble) {
     state.axisText = row.axisText;
     state.blockNumber = 8;
     state.linesCopied = 10;
-    const std::string written = Written(state, WritePartHeader);
+    const std::string written = Written(state, [](SplitRun& run) { WritePartHeader(run); });
     EXPECT_EQ(written, CrLfLines(row.lines)) << row.what;
     EXPECT_EQ(state.programNumber, row.programNumber + 1) << row.what;
     EXPECT_EQ(state.axisText, row.axisText) << row.what;
@@ -98,7 +98,8 @@ TEST_F(PartHeaderTest, TrailerRetractsAndEndsTheProgram) {
   for (const auto& row : rows) {
     SplitState state;
     state.blockNumber = row.blockNumber;
-    EXPECT_EQ(Written(state, WritePartTrailer), row.bytes) << "block number " << row.blockNumber;
+    EXPECT_EQ(Written(state, [](SplitRun& run) { WritePartTrailer(run); }), row.bytes)
+        << "block number " << row.blockNumber;
     EXPECT_EQ(state.blockNumber, row.blockNumber);
   }
 }

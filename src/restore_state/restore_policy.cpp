@@ -1,0 +1,274 @@
+#include "restore_state/restore_policy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include "gcode/block_reader.h"
+#include "gcode/tool_position.h"
+#include "restart_check/check_fail_places.h"
+#include "restart_check/program_flow.h"
+#include "restore_state/restoring_header.h"
+#include "split/next_part.h"
+#include "textfile/file_table.h"
+
+namespace {
+
+using gcode::ExactDecimal;
+using gcode::ModalState;
+
+// The input lines a part may hold under the limit: the first part M + 2,
+// every later one M - 12 (its header has fourteen lines), never less than one.
+std::uint64_t CapacityOf(double lines) {
+  if (lines < 1) return 1;
+  if (lines > 1e18) return std::uint64_t{1} << 60;
+  return static_cast<std::uint64_t>(lines);
+}
+
+// The program as the walk follows it, line by line: its modal state, the
+// tool's place, the words of the datum shift or origin offset in force and
+// the highest Z the tool has reached.
+class ProgramModel {
+ public:
+  explicit ProgramModel(const ModalState& startState) : program_(startState) {}
+
+  void Line(LineView view) {
+    ++number_;
+    gcode::ReadBlockReadingPast(view, block_);
+    effect_ = gcode::ApplyBlock(program_, block_, number_);
+    position_.Note(block_, program_, effect_, number_);
+    if (program_.workOffset.line == number_) NoteOffsetWords();
+    NoteCoolantAndToolChange();
+    const gcode::AxisPlace& z = position_.Axis(2);
+    if (z.Known() && (!highestZ_ || *highestZ_ < z.Value())) highestZ_ = z.Value();
+  }
+
+  std::uint64_t Number() const { return number_; }
+  const gcode::Block& CurrentBlock() const { return block_; }
+  const gcode::BlockEffect& Effect() const { return effect_; }
+  const ModalState& Program() const { return program_; }
+  // The tool's place is known, and not the change position a tool change
+  // left it at (until each axis has an absolute move again).
+  bool PlaceKnown() const {
+    return position_.Axis(0).Known() && position_.Axis(1).Known() && position_.Axis(2).Known() &&
+           placedSinceToolChange_ == kEveryAxis;
+  }
+
+  // What a header restores of the state after the last line.
+  RestoreState State(const ExactDecimal& clearance) const {
+    RestoreState state;
+    const ModalState& p = program_;
+    state.units = p.units.code;
+    if (p.tool.set) state.tool = p.tool.text;
+    if (p.corrector.set) state.corrector = p.corrector.text;
+    state.offsetWords = offsetWords_;
+    state.spindle = p.spindle.code == 3 || p.spindle.code == 4 ? p.spindle.code : 5;
+    if (p.speed.set) state.speed = p.speed.text;
+    state.coolant = mist_ && flood_ ? kMistAndFlood : mist_ ? 7 : flood_ ? 8 : 9;
+    const auto place = [&](std::size_t axis) {
+      const gcode::AxisPlace& known = position_.Axis(axis);
+      return known.Known() ? known.Value() : ExactDecimal();
+    };
+    state.x = place(0);
+    state.y = place(1);
+    state.z = place(2);
+    state.clearance = highestZ_ ? std::max(clearance, *highestZ_) : clearance;
+    state.plane = p.plane.code;
+    state.feedMode = p.feedMode.code;
+    if (p.feed.set) state.feed = p.feed.text;
+    state.distance = p.distance.code;
+    state.motion = p.motion.code == 0 ? 0 : 1;
+    return state;
+  }
+
+ private:
+  // The shift's own words: its G code and the axis words that give it.
+  void NoteOffsetWords() {
+    const int code = program_.workOffset.code;
+    offsetWords_.clear();
+    if (code == 0 || code == 53) return;
+    offsetWords_ = gcode::CodeText('G', code);
+    for (std::size_t i = 0; i < block_.wordCount; ++i) {
+      const gcode::Word& word = block_.words[i];
+      if (word.letter == 'X' || word.letter == 'Y' || word.letter == 'Z') {
+        offsetWords_ += word.letter;
+        offsetWords_ += word.text;
+      }
+    }
+  }
+
+  // M07 and M08 are two coolants, both on when both are given; M09 stops
+  // both, as do the ends of the program. A tool change takes the tool to
+  // the change position, away from every axis's place.
+  void NoteCoolantAndToolChange() {
+    for (std::size_t i = 0; i < block_.wordCount; ++i) {
+      const gcode::Word& word = block_.words[i];
+      const std::optional<int> code = gcode::WholeCode(word.text);
+      if (!code) continue;
+      if (word.letter == 'M') {
+        if (*code == 7) mist_ = true;
+        if (*code == 8) flood_ = true;
+        if (*code == 9 || *code == 0 || *code == 1 || *code == 2) mist_ = flood_ = false;
+        if (*code == 6) placedSinceToolChange_ = 0;
+      }
+    }
+    if (effect_.moves && program_.distance.code == 90) {
+      for (std::size_t axis = 0; axis < gcode::kPositionAxes; ++axis) {
+        if (block_.Has(gcode::kPositionLetters[axis])) placedSinceToolChange_ |= 1u << axis;
+      }
+    }
+  }
+
+  static constexpr unsigned kEveryAxis = 7;
+  ModalState program_;
+  gcode::ToolPosition position_;
+  bool mist_ = false;
+  bool flood_ = false;
+  unsigned placedSinceToolChange_ = kEveryAxis;
+  gcode::Block block_;
+  gcode::BlockEffect effect_;
+  std::uint64_t number_ = 0;
+  std::string offsetWords_;
+  std::optional<ExactDecimal> highestZ_;
+};
+
+// Reads every line of `fileName` through `fileSystem` into `line`.
+template <typename LineHandler>
+void ReadInput(FileSystem& fileSystem, const std::string& fileName, LineHandler&& line) {
+  FileTable files(fileSystem);
+  files.OpenInput(kInputFile, fileName, fail_place::kSafeCutInputOpen);
+  while (true) {
+    const LineViewOrEnd next = files.ReadTextLineViewUnlessAtEnd(
+        kInputFile, fail_place::kSafeCutEndTest, fail_place::kSafeCutRead);
+    if (next.AtEnd()) break;
+    line(next.Line());
+  }
+  files.CloseFile(kInputFile, fail_place::kSafeCutInputOpen);
+}
+
+// The cuts of the parts: each at the latest restorable line at or before
+// the limit's cut, once a line comes that the part cannot hold.
+class CutPlanner {
+ public:
+  CutPlanner(std::uint64_t first, std::uint64_t later) : capacity_(first), later_(later) {}
+
+  // Before input line `number` is followed.
+  void LineComes(std::uint64_t number) {
+    while (number - partStart_ + 1 > capacity_ && cuts_.size() < kLastPartNumber) {
+      const std::uint64_t limitLine = partStart_ + capacity_ - 1;
+      while (!restorable_.empty() && restorable_.back() > limitLine) restorable_.pop_back();
+      const bool restorablePlace = !restorable_.empty() && restorable_.back() >= partStart_;
+      const std::uint64_t cut = restorablePlace ? restorable_.back() : limitLine;
+      cuts_.push_back(cut);
+      if (!restorablePlace) atLimit_.push_back(cuts_.size());
+      partStart_ = cut + 1;
+      capacity_ = later_;
+      // The restorable lines after the cut were dropped above when beyond
+      // the limit; they come again only as lines of the next part.
+      restorable_.clear();
+    }
+  }
+  void Restorable(std::uint64_t number) { restorable_.push_back(number); }
+
+  const std::vector<std::uint64_t>& Cuts() const { return cuts_; }
+  const std::vector<std::size_t>& AtLimit() const { return atLimit_; }
+
+ private:
+  std::uint64_t partStart_ = 1;
+  std::uint64_t capacity_;
+  std::uint64_t later_;
+  std::vector<std::uint64_t> cuts_;
+  std::vector<std::size_t> atLimit_;
+  std::deque<std::uint64_t> restorable_;
+};
+
+}  // namespace
+
+std::optional<std::string> WhyNotRestorable(const ModalState& state, bool placeKnown) {
+  if (state.compensation.code != 40) return "cutter compensation is in force";
+  if (state.cycle.code >= 81 && state.cycle.code <= 89) return "a drilling cycle is in force";
+  if (state.motion.code != 0 && state.motion.code != 1) return "an arc is in force";
+  if (state.workOffset.code == 92) return "a preset (G92) is in force";
+  if (state.spindle.code == 19) return "the spindle is oriented (M19)";
+  if (state.extraAxis != 0) return "an axis the header does not restore has moved";
+  if (!placeKnown) return "the program does not say where the tool is";
+  return std::nullopt;
+}
+
+bool RestorePolicy::StartNextPartNow(const SplitState& state) {
+  if (!planned_) Plan(state);
+  const std::uint64_t copied = ++copied_;
+  while (nextCut_ < cutLines_.size() && cutLines_[nextCut_] < copied) ++nextCut_;
+  return nextCut_ < cutLines_.size() && cutLines_[nextCut_] == copied;
+}
+
+void RestorePolicy::PartClosing(const SplitState&) { ++partsClosed_; }
+
+const PolicyHeader* RestorePolicy::HeaderAtCut(const SplitState&) {
+  // The limit closes a part only where the plan cuts it: the plan cuts at
+  // the limit's line too, when no restorable line comes before it.
+  const std::size_t index = partsClosed_ - 1;
+  return index < headers_.size() ? &headers_[index] : nullptr;
+}
+
+void RestorePolicy::Plan(const SplitState& state) {
+  planned_ = true;
+  const std::string fileName(state.inputFileName);
+  const double m = std::floor(static_cast<double>(state.maxBlock));
+  const std::uint64_t first = CapacityOf(m + 2);
+  const std::uint64_t later = CapacityOf(m - static_cast<double>(kRestoredFirstBlock) + 1);
+
+  // The calls and jumps, and the lines they land on: no cut between the two.
+  std::vector<FlowReference> flow;
+  gcode::Block block;
+  std::uint64_t number = 0;
+  ReadInput(fileSystem_, fileName, [&](LineView view) {
+    gcode::ReadBlockReadingPast(view, block);
+    ++number;
+    if (flow.size() < kMaxFollowedReferences) {
+      if (const std::optional<double> target = NamedBlock(block)) {
+        flow.push_back({number, *target});
+      }
+    }
+  });
+  if (!flow.empty()) {
+    FlowTargets targets(flow);
+    number = 0;
+    ReadInput(fileSystem_, fileName, [&](LineView view) {
+      gcode::ReadBlockReadingPast(view, block);
+      targets.Line(block, ++number);
+    });
+  }
+
+  CutPlanner planner(first, later);
+  {
+    ProgramModel model(settings_.startState);
+    ReadInput(fileSystem_, fileName, [&](LineView view) {
+      planner.LineComes(model.Number() + 1);
+      model.Line(view);
+      if (!WhyNotRestorable(model.Program(), model.PlaceKnown()) &&
+          CrossedReference(flow, model.Number()) == nullptr) {
+        planner.Restorable(model.Number());
+      }
+    });
+  }
+  cutLines_ = planner.Cuts();
+  partsCutAtTheLimit_ = planner.AtLimit();
+
+  // The header of each cut, from the state after its line.
+  ProgramModel model(settings_.startState);
+  std::size_t cut = 0;
+  ReadInput(fileSystem_, fileName, [&](LineView view) {
+    model.Line(view);
+    for (; cut < cutLines_.size() && cutLines_[cut] == model.Number(); ++cut) {
+      const RestoreState restore = model.State(clearance_);
+      PolicyHeader header;
+      if (std::optional<std::vector<std::string>> lines = RestoringHeaderLines(restore)) {
+        header.lines = std::move(*lines);
+      }
+      header.firstBlockNumber = kRestoredFirstBlock;
+      header.retractWords = "G90G00Z" + CoordinateText(restore.clearance);
+      headers_.push_back(std::move(header));
+    }
+  });
+}

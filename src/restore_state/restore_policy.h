@@ -1,0 +1,61 @@
+// The cuts and headers of --restore-state: every part after the first opens
+// with a header that rebuilds the state the program had at its cut (see
+// restoring_header.h). A cut goes back from the limit's to the latest line
+// of its part where that state can be rebuilt without cutting; a part
+// without one is cut at the limit, its header rebuilding what it can.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gcode/exact_decimal.h"
+#include "gcode/modal_state.h"
+#include "restart_check/restart_walk.h"
+#include "split/cut_policy.h"
+
+class FileSystem;
+
+// Why the state after a line cannot be rebuilt by a header, if it cannot.
+std::optional<std::string> WhyNotRestorable(const gcode::ModalState& state, bool placeKnown);
+
+class RestorePolicy : public CutPolicy {
+ public:
+  // Reads the input through `fileSystem` to plan, the first time it is
+  // asked; `settings` give the start state; `clearance` is the lowest
+  // height the restart rapids to (the highest Z the program has reached is
+  // never gone below).
+  RestorePolicy(FileSystem& fileSystem, WalkSettings settings, gcode::ExactDecimal clearance)
+      : fileSystem_(fileSystem), settings_(std::move(settings)), clearance_(clearance) {}
+
+  // Raises the run-time errors of reading the input for the plan.
+  bool StartNextPartNow(const SplitState& state) override;
+  void PartClosing(const SplitState& state) override;
+  const PolicyHeader* HeaderAtCut(const SplitState& state) override;
+
+  // The 1-based numbers of the parts cut at the limit, for want of a line
+  // whose state a header can rebuild.
+  const std::vector<std::size_t>& PartsCutAtTheLimit() const { return partsCutAtTheLimit_; }
+  // The input lines the cuts follow, in order, and each cut's header.
+  const std::vector<std::uint64_t>& CutLines() const { return cutLines_; }
+  const std::vector<PolicyHeader>& Headers() const { return headers_; }
+
+ private:
+  void Plan(const SplitState& state);
+
+  FileSystem& fileSystem_;
+  WalkSettings settings_;
+  gcode::ExactDecimal clearance_;
+  bool planned_ = false;
+  std::vector<std::uint64_t> cutLines_;
+  std::vector<PolicyHeader> headers_;
+  std::vector<std::size_t> partsCutAtTheLimit_;
+  std::size_t nextCut_ = 0;
+  std::size_t partsClosed_ = 0;
+  // The lines the split has copied: it asks after every line.
+  std::uint64_t copied_ = 0;
+};
+
+// The first block number after a restoring header.
+inline constexpr Number kRestoredFirstBlock = 13;
