@@ -532,3 +532,58 @@ TEST(SafeCutsRun, APartWithoutASafePlaceIsWrittenAndReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// A facing pass that the limit 22 cuts at its last line but one: part 2
+// opens with the restoring header of that place.
+std::string FacingProgram() {
+  return Program({"%3001",        "N10G90G17G40G80", "N20G71",       "N30T4M6",
+                  "N40S2400M3",   "N50D4",           "N60M8",        "N70G00X0.Y0.Z20.",
+                  "N80G00X5.Y5.", "N90G01Z-1.5F300", "N100X45.F600", "N110Y15.",
+                  "N120X5.",      "N130Y25.",        "N140X45.",     "N150Y35.",
+                  "N160X5.",      "N170Y45.",        "N180X45.",     "N190G00Z20.",
+                  "N200M9",       "N210M5",          "N220M2"});
+}
+
+TEST(RestoreStateRun, EveryPartAfterTheFirstRebuildsTheStateOfItsCut) {
+  ScratchFolder folder;
+  folder.WriteFile("FACE.NC", FacingProgram());
+  const BinaryOutcome run = RunPiped(folder.path(), {"--restore-state", "FACE.NC", "22"}, "");
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  const std::string first = folder.ReadFile("NUM_____.1--");
+  EXPECT_NE(first.find("\r\nN17X45.\r\nN18G90G00Z20.\r\nN19M02\r\n"), std::string::npos) << first;
+  EXPECT_EQ(
+      folder.ReadFile("NUM_____.2--"),
+      Program({"START", "%3002", "N1G40G80G90G17G94G71", "N2T4M06", "N3D4", "N4", "N5S2400M03",
+               "N6M08", "N7G00Z20.", "N8X45.Y45.", "N9G01Z18.5F200", "N10Z-1.5F100",
+               "N11G17G94F600", "N12G90G01", "N13G00Z20.", "N14M9", "N15M5", "N16M2"}));
+  EXPECT_FALSE(folder.Exists("NUM_____.3--"));
+}
+
+// Compensation from the first feed to the end: no part after the first has
+// a line a header can rebuild, and the screen names them.
+TEST(RestoreStateRun, APartWithoutARestorableLineIsNamedAndExits4) {
+  ScratchFolder folder;
+  std::vector<std::string> lines = {"%1",       "G90G17G40G80", "G71",          "T1M06",
+                                    "S1000M03", "D1",           "G00X0.Y0.Z5.", "G01G41X1.Y1.F100"};
+  for (int i = 0; i < 30; ++i) lines.push_back("X" + std::to_string(i) + ".Y1.");
+  folder.WriteFile("COMP.NC", Program(lines));
+  const BinaryOutcome run = RunPiped(folder.path(), {"--restore-state", "COMP.NC", "25"}, "");
+  EXPECT_EQ(run.exitStatus, 4) << run.errors;
+  EXPECT_NE(run.output.find("NUM_____.2--"), std::string::npos) << run.output;
+  EXPECT_TRUE(folder.Exists("NUM_____.3--"));
+}
+
+TEST(RestoreStateRun, GoesWithNeitherSafeCutsNorCheck) {
+  ScratchFolder folder;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--restore-state", "--safe-cuts", "A.NC", "20"},
+        std::vector<std::string>{"--check", "--restore-state", "A.NC", "20"}}) {
+    const BinaryOutcome run = RunPiped(folder.path(), arguments, "");
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_NE(run.errors.find("--restore-state"), std::string::npos) << run.errors;
+  }
+}
+
+}  // namespace
