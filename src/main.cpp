@@ -11,6 +11,7 @@
 #include "console/terminal.h"
 #include "restart_check/run_check.h"
 #include "restart_check/safe_cut_policy.h"
+#include "restore_state/from_line_screen.h"
 #include "restore_state/restore_policy.h"
 #include "split/run_split.h"
 #include "textfile/file_system.h"
@@ -104,6 +105,38 @@ int RunRestoreState(const CommandLine& commandLine) {
   });
 }
 
+// The program from a later input line on. A line whose state no header can
+// rebuild is refused before any part is written, naming the latest earlier
+// line that can be: exit status 2. The closing screen says where it began.
+int RunFromLine(const CommandLine& commandLine) {
+  WalkSettings settings;
+  std::string problem;
+  if (!ReadWalkSettings(commandLine.startState, commandLine.clearance, settings, problem)) {
+    terminal::WriteError(problem);
+    return kUsageErrorExitStatus;
+  }
+  const std::optional<gcode::ExactDecimal> clearance =
+      gcode::ExactDecimal::FromText(commandLine.clearance.empty() ? "0" : commandLine.clearance);
+  if (!clearance) {
+    terminal::WriteError("ncsplit: --clearance: '" + commandLine.clearance +
+                         "' has more than nine decimals or is too large\n");
+    return kUsageErrorExitStatus;
+  }
+  FromLinePolicy policy(RealFileSystem(), settings, *clearance, std::stoull(commandLine.fromLine));
+  return StartRun(commandLine, [&policy](Console& console, FileTable& files) {
+    try {
+      RunSplitWithCuts(console, files, policy);
+    } catch (const FromLineRefused& refused) {
+      ShowFromLineRefused(console, refused);
+      std::string said = "ncsplit: --from " + std::to_string(refused.line) + ": " + refused.why;
+      if (refused.earlier != 0) said += "; --from " + std::to_string(refused.earlier) + " can be";
+      terminal::WriteError(said + "\n");
+      throw RunHalted(kUsageErrorExitStatus);
+    }
+    ShowStartedFromLine(console, policy.Line());
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,5 +159,6 @@ int main(int argc, char** argv) {
   if (commandLine.check) return RunCheckCommand(commandLine);
   if (commandLine.safeCuts) return RunSafeCuts(commandLine);
   if (commandLine.restoreState) return RunRestoreState(commandLine);
+  if (!commandLine.fromLine.empty()) return RunFromLine(commandLine);
   return StartRun(commandLine, RunSplit);
 }

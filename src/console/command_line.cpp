@@ -43,6 +43,7 @@ bool TakeCheckOption(std::string_view argument, const std::string_view* value, b
        false},
       {"--svg", &CommandLine::svgPath, "ncsplit: --svg needs the name of the picture to write",
        true},
+      {"--from", &CommandLine::fromLine, "ncsplit: --from needs the input line to start at", true},
   };
   if (argument == "--check") {
     result.check = true;
@@ -96,15 +97,29 @@ CommandLine CheckedForCheck(CommandLine result) {
   if (result.safeCuts && result.restoreState) {
     return UsageError("ncsplit: --safe-cuts and --restore-state cut in different places: give one");
   }
+  if (!result.fromLine.empty()) {
+    const bool digits =
+        result.fromLine.size() <= 18 && std::all_of(result.fromLine.begin(), result.fromLine.end(),
+                                                    [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || std::stoull(result.fromLine) == 0) {
+      return UsageError("ncsplit: --from: '" + result.fromLine +
+                        "' is not an input line (1, 2, ...)");
+    }
+    if (result.check || result.safeCuts || result.restoreState) {
+      return UsageError(
+          "ncsplit: --from goes with neither --check, --safe-cuts nor --restore-state");
+    }
+  }
   if (result.check && result.restoreState) {
     return UsageError("ncsplit: --restore-state does not go with --check yet");
   }
-  if (!result.check && !result.safeCuts && !result.restoreState && !result.startState.empty()) {
+  const bool restores = result.restoreState || !result.fromLine.empty();
+  if (!result.check && !result.safeCuts && !restores && !result.startState.empty()) {
     return UsageError(
-        "ncsplit: --start-state goes only with --check, --safe-cuts or --restore-state");
+        "ncsplit: --start-state goes only with --check, --safe-cuts, --restore-state or --from");
   }
-  if (!result.safeCuts && !result.restoreState && !result.clearance.empty()) {
-    return UsageError("ncsplit: --clearance goes only with --safe-cuts or --restore-state");
+  if (!result.safeCuts && !restores && !result.clearance.empty()) {
+    return UsageError("ncsplit: --clearance goes only with --safe-cuts, --restore-state or --from");
   }
   if (result.check && result.typedAhead.size() != kMaxOperands) {
     return UsageError("ncsplit: --check needs a FILE and a LIMIT");
@@ -158,6 +173,7 @@ std::string UsageText() {
   return "Usage: ncsplit [FILE [LIMIT]]\n"
          "       ncsplit --safe-cuts [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
          "       ncsplit --restore-state [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
+         "       ncsplit --from LINE [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
          "       ncsplit --check [--json] [--svg FILE.svg] [--safe-cuts [--clearance Z]]\n"
          "               [--start-state WORDS] FILE LIMIT\n"
          "Try 'ncsplit --help' for more information.\n";
@@ -169,6 +185,7 @@ std::string HelpText() {
   return "Usage: ncsplit [FILE [LIMIT]]\n"
          "       ncsplit --safe-cuts [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
          "       ncsplit --restore-state [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
+         "       ncsplit --from LINE [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
          "       ncsplit --check [--json] [--svg FILE.svg] [--safe-cuts [--clearance Z]]\n"
          "               [--start-state WORDS] FILE LIMIT\n"
          "Cuts an NC part program into the numbered parts NUM_____.1--, NUM_____.2--, ...\n"
@@ -204,15 +221,21 @@ std::string HelpText() {
          "             tool back from above; a cut where that cannot be done without\n"
          "             cutting goes back to the latest line of its part where it can\n"
          "             (exit status 4 if a part has none: it is cut at the limit)\n"
+         "  --from LINE\n"
+         "             write the program from input line LINE on, its first part\n"
+         "             opening with the header that rebuilds the state the program\n"
+         "             has before that line, as --restore-state writes it (after a\n"
+         "             broken tool or a power cut); a LINE where that cannot be done\n"
+         "             is refused, naming the latest earlier line that can be\n"
          "  --clearance Z\n"
          "             with --safe-cuts: the height above which the tool is clear\n"
-         "             (default 0, the usual top of stock); with --restore-state:\n"
-         "             the lowest height the restart comes in at (never below the\n"
-         "             highest Z the program has reached)\n"
+         "             (default 0, the usual top of stock); with --restore-state and\n"
+         "             --from: the lowest height the restart comes in at (never\n"
+         "             below the highest Z the program has reached)\n"
          "  --start-state WORDS\n"
-         "             with --check, --safe-cuts or --restore-state: what the\n"
-         "             control has in force\n"
-         "             when a part begins, over the default G90 G17 G40 G80 G94 G71,\n"
+         "             with --check, --safe-cuts, --restore-state or --from: what\n"
+         "             the control has in force when a part begins, over the\n"
+         "             default G90 G17 G40 G80 G94 G71,\n"
          "             spindle stopped (M05), coolant off (M09), no offset\n"
          "  --help     show this help and exit\n"
          "  --version  show the version and exit\n"

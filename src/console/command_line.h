@@ -32,6 +32,9 @@ struct CommandLine {
   // --restore-state: every part after the first opens with a header that
   // rebuilds the program's state at its cut.
   bool restoreState = false;
+  // --from LINE: the program from input line LINE on, its first part opening
+  // with a header that rebuilds the state before that line.
+  std::string fromLine;
   std::string clearance;  // the height given to --clearance
   std::string svgPath;    // --svg FILE, with --check: the picture of the cuts
 };

@@ -272,3 +272,28 @@ void RestorePolicy::Plan(const SplitState& state) {
     }
   });
 }
+
+void FromLinePolicy::Prepare(const SplitState& state) {
+  const std::string fileName(state.inputFileName);
+  ProgramModel model(settings_.startState);
+  // The latest line after which a header can rebuild the state, before the
+  // line to start at.
+  std::uint64_t restorable = 0;
+  std::optional<std::string> why = "the program has not said where the tool is";
+  std::uint64_t lines = 0;
+  ReadInput(fileSystem_, fileName, [&](LineView view) {
+    if (++lines >= line_) return;
+    model.Line(view);
+    why = WhyNotRestorable(model.Program(), model.PlaceKnown());
+    if (!why && model.Number() + 1 < line_) restorable = model.Number();
+  });
+  if (lines < line_) {
+    throw FromLineRefused{line_, "the input has only " + std::to_string(lines) + " lines", 0};
+  }
+  if (why) throw FromLineRefused{line_, *why, restorable == 0 ? 0 : restorable + 1};
+  const RestoreState restore = model.State(clearance_);
+  if (std::optional<std::vector<std::string>> lines = RestoringHeaderLines(restore)) {
+    header_.lines = std::move(*lines);
+  }
+  header_.firstBlockNumber = kRestoredFirstBlock;
+}

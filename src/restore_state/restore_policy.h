@@ -59,3 +59,41 @@ class RestorePolicy : public CutPolicy {
 
 // The first block number after a restoring header.
 inline constexpr Number kRestoredFirstBlock = 13;
+
+// Why --from cannot start at its line, raised before any part is opened:
+// the reason, and the latest earlier line it could start at (0: none).
+struct FromLineRefused {
+  std::uint64_t line;
+  std::string why;
+  std::uint64_t earlier;
+};
+
+// --from LINE: the program from input line LINE on, its first part opening
+// with the restoring header of the state the whole program has before that
+// line; later parts are cut and framed as in the normal run.
+class FromLinePolicy : public CutPolicy {
+ public:
+  FromLinePolicy(FileSystem& fileSystem, WalkSettings settings, gcode::ExactDecimal clearance,
+                 std::uint64_t line)
+      : fileSystem_(fileSystem),
+        settings_(std::move(settings)),
+        clearance_(clearance),
+        line_(line) {}
+
+  // Reads the input up to the line: raises FromLineRefused when the input
+  // has not that many lines, or the state before it cannot be rebuilt;
+  // raises the run-time errors of reading it.
+  void Prepare(const SplitState& state) override;
+  bool StartNextPartNow(const SplitState&) override { return false; }
+  std::uint64_t LinesSkipped() const override { return line_ - 1; }
+  const PolicyHeader* HeaderOfFirstPart() const override { return &header_; }
+
+  std::uint64_t Line() const { return line_; }
+
+ private:
+  FileSystem& fileSystem_;
+  WalkSettings settings_;
+  gcode::ExactDecimal clearance_;
+  std::uint64_t line_;
+  PolicyHeader header_;
+};

@@ -2,6 +2,7 @@
 // places it chooses, plugs in here without the run knowing what it is.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,4 +37,15 @@ class CutPolicy {
   // the retract of the part it closes; null for the fixed header and
   // trailer. The pointer stays valid until the next call.
   virtual const PolicyHeader* HeaderAtCut(const SplitState& /*state*/) { return nullptr; }
+
+  // Told once the input's name and the limit are known, before any part is
+  // opened: a policy that must read the input to decide whether the run
+  // can be made at all raises there, with nothing written.
+  virtual void Prepare(const SplitState& /*state*/) {}
+  // The lines the run reads and writes to no part, from the input's start
+  // (a restart from a later line); they are tracked all the same.
+  virtual std::uint64_t LinesSkipped() const { return 0; }
+  // The header the first part opens with, before its first copied line,
+  // when the run starts from a later line; null for none.
+  virtual const PolicyHeader* HeaderOfFirstPart() const { return nullptr; }
 };

@@ -9,6 +9,7 @@
 #include "split/dialogue.h"
 #include "split/fail_places.h"
 #include "split/next_part.h"
+#include "split/part_header.h"
 #include "split/renumber.h"
 #include "split/tracking.h"
 #include "textfile/file_table.h"
@@ -67,6 +68,13 @@ bool CutPolicyAsks(SplitRun& run) {
   return run.cutPolicy != nullptr && run.cutPolicy->StartNextPartNow(run.state);
 }
 
+// The header of a first part that starts from a later line: the policy's
+// lines after START and the program number, and block numbers from its first.
+void WriteFirstPartHeader(SplitRun& run, const PolicyHeader& header) {
+  WritePartHeader(run, &header);
+  run.state.blockNumber = header.firstBlockNumber;
+}
+
 void StartNextPartOfCopy(SplitRun& run) {
   const PolicyHeader* header = nullptr;
   if (run.cutPolicy != nullptr) {
@@ -93,8 +101,26 @@ void CopyInput(SplitRun& run) {
   NumberWords numberWords;
   files.KeepLineViews(kInputFile, tracking, fail_place::kCopyInputOpen);
   bool partDone = false;
+  // A restart from a later line: the lines before it are tracked and
+  // counted as the run's, and written to no part; the first part opens with
+  // the policy's header.
+  std::uint64_t toSkip = run.cutPolicy != nullptr ? run.cutPolicy->LinesSkipped() : 0;
+  const PolicyHeader* firstHeader =
+      run.cutPolicy != nullptr ? run.cutPolicy->HeaderOfFirstPart() : nullptr;
   for (LineViewOrEnd next; !(next = ReadNextLine(files)).AtEnd();) {
     const LineView line = next.Line();
+    if (toSkip > 0) {
+      --toSkip;
+      state.currentLine = line.Bytes();
+      tracking.Note<trackingMode>(line);
+      state.linesCopied = PlusOne(state.linesCopied, fail_place::kLinesCopiedStore);
+      continue;
+    }
+    if (firstHeader != nullptr) {
+      tracking.CatchUp();
+      WriteFirstPartHeader(run, *firstHeader);
+      firstHeader = nullptr;
+    }
     if (partDone) {
       // The lines noted so far are the part's; the one just read is not yet.
       tracking.CatchUp();
@@ -152,6 +178,7 @@ void RunSplitCutting(Console& console, FileTable& files, TrackingMode mode, CutP
   ShowTitleAndReadName(run);
   CountInputLines(run);
   ShowCountAndReadLimit(run);
+  if (cutPolicy != nullptr) cutPolicy->Prepare(state);
 
   files.OpenInput(kInputFile, state.inputFileName, fail_place::kCopyInputOpen);
   files.OpenOutput(kPartFile, PartFileName(kFirstPartSuffix), fail_place::kFirstPartOpen);

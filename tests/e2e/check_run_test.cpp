@@ -587,3 +587,46 @@ TEST(RestoreStateRun, GoesWithNeitherSafeCutsNorCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a broken tool: the facing pass again from line 14 on, in one part.
+TEST(FromLineRun, WritesTheProgramFromItsLineWithTheHeaderOfTheStateBeforeIt) {
+  ScratchFolder folder;
+  folder.WriteFile("FACE.NC", FacingProgram());
+  const BinaryOutcome run = RunPiped(folder.path(), {"--from", "14", "FACE.NC", "99"}, "");
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_EQ(folder.ReadFile("NUM_____.1--"),
+            Program({"START",         "%3002",          "N1G40G80G90G17G94G71",
+                     "N2T4M06",       "N3D4",           "N4",
+                     "N5S2400M03",    "N6M08",          "N7G00Z20.",
+                     "N8X5.Y15.",     "N9G01Z18.5F200", "N10Z-1.5F100",
+                     "N11G17G94F600", "N12G90G01",      "N13Y25.",
+                     "N14X45.",       "N15Y35.",        "N16X5.",
+                     "N17Y45.",       "N18X45.",        "N19G00Z20.",
+                     "N20M9",         "N21M5",          "N22M2"}));
+  EXPECT_FALSE(folder.Exists("NUM_____.2--"));
+  EXPECT_NE(run.output.find("(--from 14)"), std::string::npos) << run.output;
+}
+
+// A line whose state no header can rebuild is refused before any part is
+// written, naming the latest earlier line that can be.
+TEST(FromLineRun, ALineInsideCompensationIsRefusedWithAnEarlierOne) {
+  ScratchFolder folder;
+  folder.WriteFile("COMP.NC", Program({"%1", "G90G17G40G80", "G71", "T1M06", "S1000M03", "D1",
+                                       "G00X0.Y0.Z5.", "G00X1.Y1.", "G01G41X2.Y1.F100", "X3.Y1.",
+                                       "X4.Y1.", "G40X5.Y1.", "M02"}));
+  folder.WriteFile("NUM_____.1--", "an earlier part\r\n");
+  const BinaryOutcome run = RunPiped(folder.path(), {"--from", "11", "COMP.NC", "99"}, "");
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_NE(run.errors.find("--from 11: cutter compensation is in force; --from 9 can be"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_EQ(folder.ReadFile("NUM_____.1--"), "an earlier part\r\n");
+
+  const BinaryOutcome beyond = RunPiped(folder.path(), {"--from", "40", "COMP.NC", "99"}, "");
+  EXPECT_EQ(beyond.exitStatus, 2);
+  EXPECT_NE(beyond.errors.find("the input has only 13 lines"), std::string::npos) << beyond.errors;
+}
+
+}  // namespace

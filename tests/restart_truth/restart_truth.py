@@ -279,17 +279,62 @@ def broken_claims(verdicts):
             broken.append("chosen by --safe-cuts but differs: " + v.describe())
         elif v.mode == "restore-state" and v.difference:
             broken.append("restored by --restore-state but differs: " + v.describe())
+        elif v.mode == "from" and v.difference:
+            broken.append("started by --from but differs: " + v.describe())
         elif v.mode == "split" and v.error() and not v.difference:
             broken.append("error but runs the same: " + v.describe())
     return broken
 
 
+# A restart from a later line (--from LINE) is judged at every FROM_STEP-th
+# line of a program, in one part: from its first copied block on it must run
+# as the whole program does from that line. A line it refuses is no verdict.
+FROM_STEP = 7
+FROM_LIMIT = 99999
+FROM_HEADER_LINES = 14
+
+
+def judge_from_lines(ncsplit, judge, name, lines):
+    scratch = tempfile.mkdtemp(prefix="restart-truth-from-")
+    try:
+        whole = whole_moves(judge, lines)
+        verdicts = []
+        for line in range(3, len(lines) + 1, FROM_STEP):
+            folder = os.path.join(scratch, str(line))
+            os.mkdir(folder)
+            write_program(folder, lines)
+            status, _ = ncsplit.run(folder, ["--from", str(line), INPUT_NAME, str(FROM_LIMIT)])
+            if status == 2:
+                continue
+            if status != 0:
+                raise RuntimeError("ncsplit --from %d: exit status %d" % (line, status))
+            text = read_lines(os.path.join(folder, "NUM_____.1--"))
+            copied = text[FROM_HEADER_LINES:FROM_HEADER_LINES + len(lines) - line + 1]
+            if [block_text(t) for t in copied] != [block_text(t) for t in lines[line - 1:]]:
+                raise RuntimeError("--from %d: the part does not hold input lines %d-%d after"
+                                   " its header" % (line, line, len(lines)))
+            commands, error = judge.canon(
+                num_to_ngc.translate(text, BLOCK_BASE + line - FROM_HEADER_LINES - 1))
+            expected = moves_in(whole, line, len(lines))
+            actual = moves_in(judge_module.moves(commands), line, len(lines))
+            difference = judge_module.first_difference(expected, actual)
+            if difference and error:
+                difference += " (the part stops: %s)" % error
+            verdicts.append(Verdict(name, "from", {"after_line": line - 1}, [], difference))
+        return verdicts
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
 def all_verdicts(ncsplit, judge):
-    """Every cut of the generated programs and the reproductions, judged."""
+    """Every cut of the generated programs and the reproductions, judged, and
+    the restarts from their lines."""
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        every = programs.all_programs() + reproductions.all_reproductions()
         jobs = [pool.submit(judge_program, ncsplit, judge, name, lines, limit)
-                for name, lines, limit in
-                programs.all_programs() + reproductions.all_reproductions()]
+                for name, lines, limit in every]
+        jobs += [pool.submit(judge_from_lines, ncsplit, judge, name, lines)
+                 for name, lines, _ in every]
         return [v for job in jobs for v in job.result()]
 
 
@@ -302,6 +347,9 @@ def run_full(ncsplit, judge):
     print()
     print(table_of_codes(verdicts))
     print()
+    starts = [v for v in verdicts if v.mode == "from"]
+    print("--from: %d lines started at, %d of them differ" % (
+        len(starts), sum(1 for v in starts if v.difference)))
     for mode in ("safe-cuts", "restore-state"):
         chosen = [v for v in verdicts if v.mode == mode]
         print("--%s: %d cuts chosen, %d of them differ; %d cut at the limit" % (
