@@ -81,21 +81,36 @@ int RunSafeCuts(const CommandLine& commandLine) {
 // rebuilds the program's state at its cut. A part without a line where that
 // can be done is cut at the limit: the screen says which, and the exit
 // status is 4.
-int RunRestoreState(const CommandLine& commandLine) {
-  WalkSettings settings;
+// The start state and the clearance of the restoring header, from the
+// command line; nothing, with the problem said on standard error, when one
+// of them cannot be read.
+struct RestoreSettings {
+  WalkSettings walk;
+  gcode::ExactDecimal clearance;
+};
+
+std::optional<RestoreSettings> ReadRestoreSettings(const CommandLine& commandLine) {
+  RestoreSettings settings;
   std::string problem;
-  if (!ReadWalkSettings(commandLine.startState, commandLine.clearance, settings, problem)) {
+  if (!ReadWalkSettings(commandLine.startState, commandLine.clearance, settings.walk, problem)) {
     terminal::WriteError(problem);
-    return kUsageErrorExitStatus;
+    return std::nullopt;
   }
   const std::optional<gcode::ExactDecimal> clearance =
       gcode::ExactDecimal::FromText(commandLine.clearance.empty() ? "0" : commandLine.clearance);
   if (!clearance) {
     terminal::WriteError("ncsplit: --clearance: '" + commandLine.clearance +
                          "' has more than nine decimals or is too large\n");
-    return kUsageErrorExitStatus;
+    return std::nullopt;
   }
-  RestorePolicy policy(RealFileSystem(), settings, *clearance);
+  settings.clearance = *clearance;
+  return settings;
+}
+
+int RunRestoreState(const CommandLine& commandLine) {
+  const std::optional<RestoreSettings> settings = ReadRestoreSettings(commandLine);
+  if (!settings) return kUsageErrorExitStatus;
+  RestorePolicy policy(RealFileSystem(), settings->walk, settings->clearance);
   return StartRun(commandLine, [&policy](Console& console, FileTable& files) {
     RunSplitWithCuts(console, files, policy);
     if (!policy.PartsCutAtTheLimit().empty()) {
@@ -109,20 +124,10 @@ int RunRestoreState(const CommandLine& commandLine) {
 // rebuild is refused before any part is written, naming the latest earlier
 // line that can be: exit status 2. The closing screen says where it began.
 int RunFromLine(const CommandLine& commandLine) {
-  WalkSettings settings;
-  std::string problem;
-  if (!ReadWalkSettings(commandLine.startState, commandLine.clearance, settings, problem)) {
-    terminal::WriteError(problem);
-    return kUsageErrorExitStatus;
-  }
-  const std::optional<gcode::ExactDecimal> clearance =
-      gcode::ExactDecimal::FromText(commandLine.clearance.empty() ? "0" : commandLine.clearance);
-  if (!clearance) {
-    terminal::WriteError("ncsplit: --clearance: '" + commandLine.clearance +
-                         "' has more than nine decimals or is too large\n");
-    return kUsageErrorExitStatus;
-  }
-  FromLinePolicy policy(RealFileSystem(), settings, *clearance, std::stoull(commandLine.fromLine));
+  const std::optional<RestoreSettings> settings = ReadRestoreSettings(commandLine);
+  if (!settings) return kUsageErrorExitStatus;
+  FromLinePolicy policy(RealFileSystem(), settings->walk, settings->clearance,
+                        std::stoull(commandLine.fromLine));
   return StartRun(commandLine, [&policy](Console& console, FileTable& files) {
     try {
       RunSplitWithCuts(console, files, policy);
