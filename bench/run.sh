@@ -26,6 +26,8 @@
 # And `ncsplit --safe-cuts`, the split with each cut moved back to a place
 # where the restart is safe: it reads the input once more to plan the cuts.
 # Its parts must hold every input line once, each at most the limit minus one.
+# So must those of `ncsplit --restore-state`, which reads the input three
+# times more (the calls and jumps, the cuts, the state at each cut).
 #
 # Exit status: non-zero when the build fails, a command fails, or a split is
 # wrong (a benchmark that splits wrongly measures nothing). The figures the
@@ -162,6 +164,33 @@ safe_once() {
   read -r safe_seconds safe_kib <"$run_dir/safe.time"
 }
 
+# One --restore-state run: every part after the first opens with the
+# fourteen-line restoring header; checks its parts as the safe cuts'.
+restore_once() {
+  rm -rf "$run_dir/restore"
+  mkdir -p "$run_dir/restore"
+  ln -s "$program" "$run_dir/restore/PROGRAM.NC"
+  sync
+  # Exit status 4: some part had no line to rebuild the state at.
+  (cd "$run_dir/restore" && MEASURE_ALSO_SUCCESS=4 "$measure" ../restore.time "$ncsplit" \
+     --restore-state PROGRAM.NC "$limit" </dev/null >screen.txt) ||
+    fail_split "$lines" "ncsplit --restore-state did not run to its end" "$run_dir/restore"
+  local -a names
+  mapfile -t names < <(cd "$run_dir/restore" && find . -maxdepth 1 -name 'NUM_____.*' -printf '%f\n')
+  local n total=0 part_lines
+  restore_parts=${#names[@]}
+  for ((n = 1; n <= restore_parts; n++)); do
+    part_lines=$(wc -l <"$run_dir/restore/$(part_name "$n")")
+    ((part_lines <= limit - 1)) ||
+      fail_split "$lines" "restore: $(part_name "$n") holds $part_lines lines" "$run_dir/restore"
+    total=$((total + part_lines))
+  done
+  ((total - 16 * (restore_parts - 1) == lines)) ||
+    fail_split "$lines" "restore: the $restore_parts parts do not hold the $lines input lines" \
+      "$run_dir/restore"
+  read -r restore_seconds restore_kib <"$run_dir/restore.time"
+}
+
 baseline_once() {
   rm -rf "$run_dir/baseline"
   mkdir -p "$run_dir/baseline"
@@ -174,7 +203,7 @@ baseline_once() {
 
 # --- the runs --------------------------------------------------------------
 
-declare -A ratio_of rss_of per_line_of check_ratio_of check_rss_of safe_ratio_of
+declare -A ratio_of rss_of per_line_of check_ratio_of check_rss_of safe_ratio_of restore_ratio_of
 largest=0
 
 echo "ncsplit: $ncsplit"
@@ -195,13 +224,17 @@ for size in $sizes; do
   baseline_once
   check_once
   safe_once
+  restore_once
   split_times=() baseline_times=() check_times=() safe_times=() peak_kib=0 check_peak_kib=0
-  safe_peak_kib=0
+  safe_peak_kib=0 restore_times=() restore_peak_kib=0
   for ((run = 1; run <= runs; run++)); do
     split_once
     baseline_once
     check_once
     safe_once
+    restore_once
+    restore_times+=("$restore_seconds")
+    if ((restore_kib > restore_peak_kib)); then restore_peak_kib=$restore_kib; fi
     safe_times+=("$safe_seconds")
     if ((safe_kib > safe_peak_kib)); then safe_peak_kib=$safe_kib; fi
     split_times+=("$split_seconds")
@@ -212,6 +245,7 @@ for size in $sizes; do
   done
   check_median=$(median "${check_times[@]}")
   safe_median=$(median "${safe_times[@]}")
+  restore_median=$(median "${restore_times[@]}")
 
   split_median=$(median "${split_times[@]}")
   baseline_median=$(median "${baseline_times[@]}")
@@ -224,6 +258,7 @@ for size in $sizes; do
   check_ratio_of[$size]=$(awk -v c="$check_median" -v s="$split_median" 'BEGIN { printf "%.2f", c / s }')
   check_rss_of[$size]=$check_peak_kib
   safe_ratio_of[$size]=$(awk -v c="$safe_median" -v s="$split_median" 'BEGIN { printf "%.2f", c / s }')
+  restore_ratio_of[$size]=$(awk -v c="$restore_median" -v s="$split_median" 'BEGIN { printf "%.2f", c / s }')
 
   printf '%8d lines %7.1f MB: split %8.3f s, baseline %7.3f s, ratio %5.2f, %6.1f MB/s, %6.1f ns/line, peak RSS %d KiB; %d parts hold all %d lines\n' \
     "$size" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" "$split_median" "$baseline_median" \
@@ -232,6 +267,8 @@ for size in $sizes; do
     "$size" "$check_median" "${check_ratio_of[$size]}" "$check_peak_kib"
   printf '%8d lines: --safe-cuts %8.3f s, %5.2f times the split, peak RSS %d KiB; %d parts hold all %d lines\n' \
     "$size" "$safe_median" "${safe_ratio_of[$size]}" "$safe_peak_kib" "$safe_parts" "$size"
+  printf '%8d lines: --restore-state %8.3f s, %5.2f times the split, peak RSS %d KiB; %d parts hold all %d lines\n' \
+    "$size" "$restore_median" "${restore_ratio_of[$size]}" "$restore_peak_kib" "$restore_parts" "$size"
 done
 
 # --- the figures to reach ----------------------------------------------------
@@ -255,6 +292,12 @@ if [[ -n ${check_ratio_of[5000000]:-} ]]; then
     "--check ${check_ratio_of[5000000]} times the split at 5000000 lines (at most 2)"
 else
   echo "SKIP  --check against the split at 5000000 lines (not run)"
+fi
+if [[ -n ${restore_ratio_of[5000000]:-} ]]; then
+  verdict "${restore_ratio_of[5000000]} <= 2.5" \
+    "--restore-state ${restore_ratio_of[5000000]} times the split at 5000000 lines (at most 2.5)"
+else
+  echo "SKIP  --restore-state against the split at 5000000 lines (not run)"
 fi
 if [[ -n ${check_rss_of[100000]:-} && -n ${check_rss_of[5000000]:-} ]]; then
   verdict "${check_rss_of[5000000]} <= 1.10 * ${check_rss_of[100000]}" \

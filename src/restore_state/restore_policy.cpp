@@ -218,39 +218,38 @@ void RestorePolicy::Plan(const SplitState& state) {
   const std::uint64_t first = CapacityOf(m + 2);
   const std::uint64_t later = CapacityOf(m - static_cast<double>(kRestoredFirstBlock) + 1);
 
-  // The calls and jumps, and the lines they land on: no cut between the two.
+  // The cuts, and the calls and jumps read on the way. A program with any is
+  // planned again once the lines they land on are known: no cut between a
+  // call or jump and its target.
   std::vector<FlowReference> flow;
-  gcode::Block block;
-  std::uint64_t number = 0;
-  ReadInput(fileSystem_, fileName, [&](LineView view) {
-    gcode::ReadBlockReadingPast(view, block);
-    ++number;
-    if (flow.size() < kMaxFollowedReferences) {
-      if (const std::optional<double> target = NamedBlock(block)) {
-        flow.push_back({number, *target});
-      }
-    }
-  });
-  if (!flow.empty()) {
-    FlowTargets targets(flow);
-    number = 0;
-    ReadInput(fileSystem_, fileName, [&](LineView view) {
-      gcode::ReadBlockReadingPast(view, block);
-      targets.Line(block, ++number);
-    });
-  }
-
-  CutPlanner planner(first, later);
-  {
+  const auto planCuts = [&](bool noteFlow) {
+    CutPlanner planner(first, later);
     ProgramModel model(settings_.startState);
     ReadInput(fileSystem_, fileName, [&](LineView view) {
       planner.LineComes(model.Number() + 1);
       model.Line(view);
+      if (noteFlow && model.Effect().flowCode != 0 && flow.size() < kMaxFollowedReferences) {
+        if (const std::optional<double> target = NamedBlock(model.CurrentBlock())) {
+          flow.push_back({model.Number(), *target});
+        }
+      }
       if (!WhyNotRestorable(model.Program(), model.PlaceKnown()) &&
           CrossedReference(flow, model.Number()) == nullptr) {
         planner.Restorable(model.Number());
       }
     });
+    return planner;
+  };
+  CutPlanner planner = planCuts(true);
+  if (!flow.empty()) {
+    FlowTargets targets(flow);
+    gcode::Block block;
+    std::uint64_t number = 0;
+    ReadInput(fileSystem_, fileName, [&](LineView view) {
+      gcode::ReadBlockReadingPast(view, block);
+      targets.Line(block, ++number);
+    });
+    planner = planCuts(false);
   }
   cutLines_ = planner.Cuts();
   partsCutAtTheLimit_ = planner.AtLimit();
