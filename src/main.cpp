@@ -18,6 +18,32 @@
 
 namespace {
 
+// The start state and the clearance of the restoring header, from the
+// command line; nothing, with the problem said on standard error, when one
+// of them cannot be read.
+struct RestoreSettings {
+  WalkSettings walk;
+  gcode::ExactDecimal clearance;
+};
+
+std::optional<RestoreSettings> ReadRestoreSettings(const CommandLine& commandLine) {
+  RestoreSettings settings;
+  std::string problem;
+  if (!ReadWalkSettings(commandLine.startState, commandLine.clearance, settings.walk, problem)) {
+    terminal::WriteError(problem);
+    return std::nullopt;
+  }
+  const std::optional<gcode::ExactDecimal> clearance =
+      gcode::ExactDecimal::FromText(commandLine.clearance.empty() ? "0" : commandLine.clearance);
+  if (!clearance) {
+    terminal::WriteError("ncsplit: --clearance: '" + commandLine.clearance +
+                         "' has more than nine decimals or is too large\n");
+    return std::nullopt;
+  }
+  settings.clearance = *clearance;
+  return settings;
+}
+
 // The restart check writes its report and nothing else; colour only for a
 // terminal, and never when NO_COLOR is set to anything.
 int RunCheckCommand(const CommandLine& commandLine) {
@@ -29,6 +55,18 @@ int RunCheckCommand(const CommandLine& commandLine) {
   options.safeCuts = commandLine.safeCuts;
   options.clearance = commandLine.clearance;
   options.svgPath = commandLine.svgPath;
+  // --check --restore-state plans the cuts and headers of the restoring run.
+  std::optional<RestorePolicy> restore;
+  std::optional<RestoringPlan> restoring;
+  if (commandLine.restoreState) {
+    const std::optional<RestoreSettings> settings = ReadRestoreSettings(commandLine);
+    if (!settings) return kUsageErrorExitStatus;
+    restore.emplace(RealFileSystem(), settings->walk, settings->clearance);
+    restoring.emplace(RestoringPlan{&*restore, [&restore]() -> const std::vector<std::size_t>& {
+                                      return restore->PartsCutAtTheLimit();
+                                    }});
+    options.restoring = &*restoring;
+  }
   options.colour = UseColour(terminal::OutputIsTerminal(), std::getenv("NO_COLOR"));
   try {
     const CheckOutcome outcome = RunCheck(options, RealFileSystem());
@@ -81,32 +119,6 @@ int RunSafeCuts(const CommandLine& commandLine) {
 // rebuilds the program's state at its cut. A part without a line where that
 // can be done is cut at the limit: the screen says which, and the exit
 // status is 4.
-// The start state and the clearance of the restoring header, from the
-// command line; nothing, with the problem said on standard error, when one
-// of them cannot be read.
-struct RestoreSettings {
-  WalkSettings walk;
-  gcode::ExactDecimal clearance;
-};
-
-std::optional<RestoreSettings> ReadRestoreSettings(const CommandLine& commandLine) {
-  RestoreSettings settings;
-  std::string problem;
-  if (!ReadWalkSettings(commandLine.startState, commandLine.clearance, settings.walk, problem)) {
-    terminal::WriteError(problem);
-    return std::nullopt;
-  }
-  const std::optional<gcode::ExactDecimal> clearance =
-      gcode::ExactDecimal::FromText(commandLine.clearance.empty() ? "0" : commandLine.clearance);
-  if (!clearance) {
-    terminal::WriteError("ncsplit: --clearance: '" + commandLine.clearance +
-                         "' has more than nine decimals or is too large\n");
-    return std::nullopt;
-  }
-  settings.clearance = *clearance;
-  return settings;
-}
-
 int RunRestoreState(const CommandLine& commandLine) {
   const std::optional<RestoreSettings> settings = ReadRestoreSettings(commandLine);
   if (!settings) return kUsageErrorExitStatus;

@@ -110,9 +110,6 @@ CommandLine CheckedForCheck(CommandLine result) {
           "ncsplit: --from goes with neither --check, --safe-cuts nor --restore-state");
     }
   }
-  if (result.check && result.restoreState) {
-    return UsageError("ncsplit: --restore-state does not go with --check yet");
-  }
   const bool restores = result.restoreState || !result.fromLine.empty();
   if (!result.check && !result.safeCuts && !restores && !result.startState.empty()) {
     return UsageError(
@@ -175,7 +172,7 @@ std::string UsageText() {
          "       ncsplit --restore-state [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
          "       ncsplit --from LINE [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
          "       ncsplit --check [--json] [--svg FILE.svg] [--safe-cuts [--clearance Z]]\n"
-         "               [--start-state WORDS] FILE LIMIT\n"
+         "               [--restore-state] [--start-state WORDS] FILE LIMIT\n"
          "Try 'ncsplit --help' for more information.\n";
 }
 
@@ -187,7 +184,7 @@ std::string HelpText() {
          "       ncsplit --restore-state [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
          "       ncsplit --from LINE [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
          "       ncsplit --check [--json] [--svg FILE.svg] [--safe-cuts [--clearance Z]]\n"
-         "               [--start-state WORDS] FILE LIMIT\n"
+         "               [--restore-state] [--start-state WORDS] FILE LIMIT\n"
          "Cuts an NC part program into the numbered parts NUM_____.1--, NUM_____.2--, ...\n"
          "in the current folder, for a NUM-750 control to load one after another.\n"
          "\n"

@@ -35,6 +35,9 @@ struct CutReport {
   std::size_t afterPart = 0;    // 1-based: the cut closes this part
   std::uint64_t afterLine = 0;  // the input line the cut follows
   HeaderTexts header;
+  // With --restore-state: the lines of the header after START and the
+  // program number.
+  std::vector<std::string> restoredHeader;
   std::vector<Finding> findings;
   // Where the tool is in X and Y at the cut, as far as the program says:
   // nowhere before its first absolute X and Y (placeKnown false), and in

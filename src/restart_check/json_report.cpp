@@ -90,11 +90,19 @@ std::string JsonReport(const CheckReport& report) {
   for (std::size_t i = 0; i < report.cuts.size(); ++i) {
     const CutReport& cut = report.cuts[i];
     out += i == 0 ? "\n  " : ",\n  ";
-    out +=
-        "{\"after_part\": " + Number(cut.afterPart) + ", \"after_line\": " + Number(cut.afterLine) +
-        ", \"header\": {\"x\": " + Quoted(cut.header.x) + ", \"y\": " + Quoted(cut.header.y) +
-        ", \"z\": " + Quoted(cut.header.z) + ", \"approach_z\": " + Quoted(cut.header.approachZ) +
-        "}, \"findings\": " + FindingsArray(cut.findings) + "}";
+    out += "{\"after_part\": " + Number(cut.afterPart) +
+           ", \"after_line\": " + Number(cut.afterLine) +
+           ", \"header\": {\"x\": " + Quoted(cut.header.x) + ", \"y\": " + Quoted(cut.header.y) +
+           ", \"z\": " + Quoted(cut.header.z) +
+           ", \"approach_z\": " + Quoted(cut.header.approachZ) + "}, ";
+    if (!cut.restoredHeader.empty()) {
+      out += "\"restored_header\": [";
+      for (std::size_t k = 0; k < cut.restoredHeader.size(); ++k) {
+        out += (k == 0 ? "" : ", ") + Quoted(cut.restoredHeader[k]);
+      }
+      out += "], ";
+    }
+    out += "\"findings\": " + FindingsArray(cut.findings) + "}";
   }
   const std::string& advice = report.startStateAdvice.words;
   out += "],\n \"run_findings\": " + FindingsArray(report.runFindings) +

@@ -22,8 +22,9 @@ struct RecordedPart {
 
 class RecordingFileSystem : public FileSystem {
  public:
-  // The lines kept of each part: the restart header of nine lines.
-  static constexpr std::size_t kRecordedLines = 9;
+  // The lines kept of each part: the restart header, of nine lines, or of
+  // sixteen where it rebuilds the state at the cut.
+  static constexpr std::size_t kRecordedLines = 16;
 
   // Called with the part before, and its index, each time a part after the
   // first is opened: the part before is then complete, trailer included.

@@ -155,6 +155,16 @@ class ProgramWalk {
     if (!pending_) return;
     CutReport& cut = report_.cuts[pending_->cutIndex];
     const std::string header = progress_.FirstLinesOfPart(pending_->cutIndex + 1);
+    if (settings_.restoring) {
+      // The header rebuilds the state: it is reported, not judged by the
+      // rules of the fixed one (the independent interpreter judges it).
+      const std::vector<std::string_view> lines = WrittenLines(header);
+      for (std::size_t i = 2; i < lines.size() && i < kRestoringHeaderLines; ++i) {
+        cut.restoredHeader.emplace_back(lines[i]);
+      }
+      pending_.reset();
+      return;
+    }
     cut.header = HeaderTextsOf(header);
     const ModalState restart = RestartState(settings_.startState, pending_->program, header);
     const std::vector<std::string_view> lines = WrittenLines(header);
@@ -323,7 +333,9 @@ ModalState RestartState(const ModalState& startState, const ModalState& cut,
                         std::string_view header) {
   ModalState state = gcode::PartStartState(startState, cut);
   gcode::Block block;
-  for (const std::string_view line : WrittenLines(header)) {
+  std::vector<std::string_view> lines = WrittenLines(header);
+  lines.resize(std::min(lines.size(), kFixedHeaderLines));
+  for (const std::string_view line : lines) {
     gcode::ReadBlock(line, block);
     gcode::ApplyBlock(state, block, gcode::kStartStateLine);
   }
@@ -334,7 +346,7 @@ HeaderTexts HeaderTextsOf(std::string_view header) {
   // The header's lines 7 to 9: N5G00X<x>Y<y>, N6G01Z<approach>F200, N7Z<z>F100.
   HeaderTexts texts;
   const std::vector<std::string_view> lines = WrittenLines(header);
-  if (lines.size() < RecordingFileSystem::kRecordedLines) return texts;
+  if (lines.size() < kFixedHeaderLines) return texts;
   const std::string_view over = lines[6];
   texts.x = TextBetween(over, "N5G00X", 'Y');
   const std::size_t y = over.find('Y', 6);

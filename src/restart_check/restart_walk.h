@@ -20,7 +20,14 @@ struct WalkSettings {
   double clearance = 0;
   // Keep the moves of the program in the report, for its picture.
   bool keepPath = false;
+  // The parts open with the header that rebuilds the state at each cut
+  // (--restore-state): the cuts report it instead of findings.
+  bool restoring = false;
 };
+
+// The lines of the fixed header, and of the one that rebuilds the state.
+inline constexpr std::size_t kFixedHeaderLines = 9;
+inline constexpr std::size_t kRestoringHeaderLines = 14;
 
 // The state the header text of a part produces over the state the part
 // begins in: the start state, and what the previous part leaves on the

@@ -71,15 +71,15 @@ std::string_view ErrorTextOf(int number, bool picture) {
 
 // A part with no safe line in it is cut where the limit puts it: an error,
 // whatever that cut's own findings.
-void AddPartsCutAtTheLimit(const std::vector<std::size_t>& parts, CheckReport& report) {
+void AddPartsCutAtTheLimit(const std::vector<std::size_t>& parts, CheckReport& report,
+                           const std::string& code, const std::string& place) {
   for (const std::size_t part : parts) {
     if (part == 0 || part > report.cuts.size()) continue;
     const CutReport& cut = report.cuts[part - 1];
-    report.runFindings.push_back(
-        Finding{FindingLevel::kError, "no-safe-cut", cut.afterLine,
-                "no line of " + report.parts[part - 1].written.name +
-                    " is a safe place to cut: it is cut where the limit cuts it",
-                "", ""});
+    report.runFindings.push_back(Finding{FindingLevel::kError, code, cut.afterLine,
+                                         "no line of " + report.parts[part - 1].written.name +
+                                             " is " + place + ": it is cut where the limit cuts it",
+                                         "", ""});
   }
 }
 
@@ -112,21 +112,27 @@ bool ReadWalkSettings(const std::string& startState, const std::string& clearanc
 }
 
 CheckReport MakeCheckReport(const std::string& fileName, const std::string& limit,
-                            const WalkSettings& settings, FileSystem& fileSystem, bool safeCuts) {
+                            const WalkSettings& settings, FileSystem& fileSystem, bool safeCuts,
+                            const RestoringPlan* restoring) {
   CheckReport report;
   report.input = fileName;
   report.limit = limit;
   std::optional<SafeCutPolicy> policy;
   if (safeCuts) policy.emplace(fileSystem, settings);
+  CutPolicy* cuts = policy ? &*policy : nullptr;
+  WalkSettings walk = settings;
+  if (restoring != nullptr) {
+    cuts = restoring->policy;
+    walk.restoring = true;
+  }
   // The walk reads the file the split reads, whatever blanks or comma the
   // typed name has.
   const std::string inputName = InputNameAsRead(fileName);
   PlanProgress progress;
-  std::thread planner(
-      [&] { progress.Run(fileName, limit, fileSystem, policy ? &*policy : nullptr); });
+  std::thread planner([&] { progress.Run(fileName, limit, fileSystem, cuts); });
   SplitPlan plan;
   try {
-    plan = WalkProgram(inputName, progress, settings, fileSystem, report);
+    plan = WalkProgram(inputName, progress, walk, fileSystem, report);
   } catch (...) {
     planner.join();
     // The split's own failure first: it is what the normal run reports.
@@ -135,7 +141,14 @@ CheckReport MakeCheckReport(const std::string& fileName, const std::string& limi
   }
   planner.join();
   report.parts = std::move(plan.parts);
-  if (policy) AddPartsCutAtTheLimit(policy->PartsCutAtTheLimit(), report);
+  if (policy) {
+    AddPartsCutAtTheLimit(policy->PartsCutAtTheLimit(), report, "no-safe-cut",
+                          "a safe place to cut");
+  }
+  if (restoring != nullptr) {
+    AddPartsCutAtTheLimit(restoring->partsCutAtTheLimit(), report, "no-restorable-cut",
+                          "one where a header can rebuild the state");
+  }
   AddStartStateAdvice(report);
   return report;
 }
@@ -151,8 +164,8 @@ CheckOutcome RunCheck(const CheckOptions& options, FileSystem& fileSystem) {
   settings.keepPath = !options.svgPath.empty();
   CheckReport report;
   try {
-    report =
-        MakeCheckReport(options.fileName, options.limit, settings, fileSystem, options.safeCuts);
+    report = MakeCheckReport(options.fileName, options.limit, settings, fileSystem,
+                             options.safeCuts, options.restoring);
     if (!options.svgPath.empty()) WritePicture(options, report, fileSystem);
   } catch (const InputChanged&) {
     outcome.exitStatus = kInputChangedExitStatus;

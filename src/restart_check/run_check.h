@@ -2,12 +2,23 @@
 // and reports which cuts the restart header cannot resume safely.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "restart_check/check_report.h"
 #include "restart_check/restart_walk.h"
 
+class CutPolicy;
 class FileSystem;
+
+// The cuts of --restore-state, planned by its policy, and the parts it cut
+// at the limit once the plan is made.
+struct RestoringPlan {
+  CutPolicy* policy;
+  std::function<const std::vector<std::size_t>&()> partsCutAtTheLimit;
+};
 
 struct CheckOptions {
   std::string fileName;
@@ -23,6 +34,8 @@ struct CheckOptions {
   std::string clearance;
   // --svg: the file the picture of the cuts is written to; empty for none.
   std::string svgPath;
+  // --restore-state: the plan of its cuts and headers; null for none.
+  const RestoringPlan* restoring = nullptr;
 };
 
 // Colour for a terminal only, and never when NO_COLOR is set to a
@@ -52,7 +65,7 @@ bool ReadWalkSettings(const std::string& startState, const std::string& clearanc
 // run-time error where the split would fail.
 CheckReport MakeCheckReport(const std::string& fileName, const std::string& limit,
                             const WalkSettings& settings, FileSystem& fileSystem,
-                            bool safeCuts = false);
+                            bool safeCuts = false, const RestoringPlan* restoring = nullptr);
 
 // Runs the check through `fileSystem` (the real one in the program). A break
 // or termination request ends it with RunHalted, as it ends the split.

@@ -33,15 +33,34 @@ class CutRecorder final : public CutPolicy {
     partEnds_.push_back(linesCopied_);
     if (inner_ != nullptr) inner_->PartClosing(state);
   }
+  const PolicyHeader* HeaderAtCut(const SplitState& state) override {
+    const PolicyHeader* header = inner_ != nullptr ? inner_->HeaderAtCut(state) : nullptr;
+    firstBlocks_.push_back(header != nullptr ? static_cast<std::int64_t>(header->firstBlockNumber)
+                                             : static_cast<std::int64_t>(kRestartBlockNumber));
+    return header;
+  }
+  void Prepare(const SplitState& state) override {
+    if (inner_ != nullptr) inner_->Prepare(state);
+  }
+  std::uint64_t LinesSkipped() const override {
+    return inner_ != nullptr ? inner_->LinesSkipped() : 0;
+  }
+  const PolicyHeader* HeaderOfFirstPart() const override {
+    return inner_ != nullptr ? inner_->HeaderOfFirstPart() : nullptr;
+  }
 
   std::uint64_t LinesCopied() const { return linesCopied_; }
   // The last input line of part `index`, once it is closed.
   std::uint64_t PartEnd(std::size_t index) const { return partEnds_.at(index); }
+  // The N number of the first copied line of part `index` (from 1), after
+  // its header.
+  std::int64_t FirstBlockOf(std::size_t index) const { return firstBlocks_.at(index - 1); }
 
  private:
   CutPolicy* inner_;
   std::uint64_t linesCopied_ = 0;
   std::vector<std::uint64_t> partEnds_;
+  std::vector<std::int64_t> firstBlocks_;
 };
 
 // The input lines, N numbers and framing of each recorded part, from the
@@ -62,8 +81,9 @@ void DescribeParts(SplitPlan& plan, const CutRecorder& recorder) {
     part.lastLine = lastLine;
     // The N number of the part's j-th copied line (1-based).
     const auto blockOf = [&](std::uint64_t j) {
-      const std::int64_t number =
-          part.hasHeader ? static_cast<std::int64_t>(j) + 7 : static_cast<std::int64_t>(j) - 2;
+      const std::int64_t number = part.hasHeader
+                                      ? static_cast<std::int64_t>(j) + recorder.FirstBlockOf(i) - 1
+                                      : static_cast<std::int64_t>(j) - 2;
       return std::min(number, kLargestCount);
     };
     // Copied lines of the run's first two keep their own text.

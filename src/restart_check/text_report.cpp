@@ -121,6 +121,13 @@ std::string TextReport(const CheckReport& report, bool colour) {
     out += "\nCut " + std::to_string(cut.afterPart) + ", after input line " +
            std::to_string(cut.afterLine) + " (" + report.parts[cut.afterPart].written.name +
            " begins)\n";
+    if (!cut.restoredHeader.empty()) {
+      // The header that rebuilds the state, as the part will hold it.
+      out += "  restoring header:\n";
+      for (const std::string& line : cut.restoredHeader) out += "    " + line + "\n";
+      for (const Finding& finding : cut.findings) writer.FindingLine(finding);
+      continue;
+    }
     out += "  header: X " + cut.header.x + "  Y " + cut.header.y + "  Z " + cut.header.z +
            "  approach Z " + cut.header.approachZ + "\n";
     if (cut.findings.empty()) {

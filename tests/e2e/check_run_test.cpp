@@ -575,15 +575,43 @@ TEST(RestoreStateRun, APartWithoutARestorableLineIsNamedAndExits4) {
   EXPECT_TRUE(folder.Exists("NUM_____.3--"));
 }
 
-TEST(RestoreStateRun, GoesWithNeitherSafeCutsNorCheck) {
+TEST(RestoreStateRun, DoesNotGoWithSafeCuts) {
   ScratchFolder folder;
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--restore-state", "--safe-cuts", "A.NC", "20"},
-        std::vector<std::string>{"--check", "--restore-state", "A.NC", "20"}}) {
-    const BinaryOutcome run = RunPiped(folder.path(), arguments, "");
-    EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_NE(run.errors.find("--restore-state"), std::string::npos) << run.errors;
+  const BinaryOutcome run =
+      RunPiped(folder.path(), {"--restore-state", "--safe-cuts", "A.NC", "20"}, "");
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_NE(run.errors.find("--restore-state"), std::string::npos) << run.errors;
+}
+
+// The check plans the restoring run: its parts are those the run writes,
+// and each cut shows the header that rebuilds its state.
+TEST(RestoreStateRun, TheCheckPlansTheRestoringRunByteForByte) {
+  ScratchFolder folder;
+  folder.WriteFile("FACE.NC", FacingProgram());
+  const BinaryOutcome check =
+      RunPiped(folder.path(), {"--check", "--json", "--restore-state", "FACE.NC", "22"}, "");
+  EXPECT_EQ(check.exitStatus, 0) << check.errors;
+  EXPECT_EQ(folder.FileNames(), (std::vector<std::string>{"FACE.NC"}));
+  const BinaryOutcome run = RunPiped(folder.path(), {"--restore-state", "FACE.NC", "22"}, "");
+  ASSERT_EQ(run.exitStatus, 0);
+  for (const char* name : {"NUM_____.1--", "NUM_____.2--"}) {
+    const std::string bytes = folder.ReadFile(name);
+    const std::string planned = std::string("{\"name\": \"") + name + "\"";
+    const std::size_t at = check.output.find(planned);
+    ASSERT_NE(at, std::string::npos) << check.output;
+    EXPECT_NE(check.output.find("\"lines\": " + std::to_string(CountCrLfLines(bytes)) +
+                                    ", \"bytes\": " + std::to_string(bytes.size()),
+                                at),
+              std::string::npos)
+        << name << "\n"
+        << check.output;
   }
+  EXPECT_NE(check.output.find(R"("restored_header": ["N1G40G80G90G17G94G71", "N2T4M06", "N3D4")"),
+            std::string::npos)
+      << check.output;
+  EXPECT_NE(check.output.find(R"("first_line": 20, "last_line": 23, "lines": 18)"),
+            std::string::npos)
+      << check.output;
 }
 
 }  // namespace
