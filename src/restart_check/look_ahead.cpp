@@ -47,8 +47,6 @@ bool SetsAgain(LookAhead::Setting setting, const gcode::BlockEffect& effect,
   switch (setting) {
     case LookAhead::kDistance:
       return after.distance.line == line;
-    case LookAhead::kUnits:
-      return after.units.line == line;
     case LookAhead::kCycleEnd:
       return after.cycle.line == line && after.cycle.code == 80;
     case LookAhead::kTool:
@@ -63,8 +61,6 @@ bool SetsAgain(LookAhead::Setting setting, const gcode::BlockEffect& effect,
       return after.speed.line == line;
     case LookAhead::kFeedMode:
       return after.feedMode.line == line;
-    case LookAhead::kWorkOffset:
-      return after.workOffset.line == line;
     case LookAhead::kPlane:
       return after.plane.line == line;
     case LookAhead::kCoolant:

@@ -17,14 +17,12 @@ class LookAhead {
   // What is watched for: a state set again in the part.
   enum Setting {
     kDistance,
-    kUnits,
     kCycleEnd,
     kTool,
     kCorrector,
     kSpindle,
     kSpeed,
     kFeedMode,
-    kWorkOffset,
     kPlane,
     kCoolant,
     kSettingCount,
