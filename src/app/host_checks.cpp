@@ -1,4 +1,4 @@
-#include "console/host_checks.h"
+#include "app/host_checks.h"
 
 #include <cstdlib>
 

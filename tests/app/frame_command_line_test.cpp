@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/command_line.h"
+#include "app/command_line.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/host_checks.h"
+#include "app/host_checks.h"
 
 namespace {
 

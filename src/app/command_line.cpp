@@ -1,4 +1,4 @@
-#include "console/command_line.h"
+#include "app/command_line.h"
 
 #include <algorithm>
 #include <string>
@@ -45,20 +45,19 @@ bool TakeCheckOption(std::string_view argument, const std::string_view* value, b
        true},
       {"--from", &CommandLine::fromLine, "ncsplit: --from needs the input line to start at", true},
   };
-  if (argument == "--check") {
-    result.check = true;
-    return true;
-  }
-  if (argument == "--json") {
-    result.json = true;
-    return true;
-  }
-  if (argument == "--safe-cuts") {
-    result.safeCuts = true;
-    return true;
-  }
-  if (argument == "--restore-state") {
-    result.restoreState = true;
+  // The options that are on or off.
+  const struct {
+    std::string_view name;
+    bool CommandLine::*field;
+  } flags[] = {
+      {"--check", &CommandLine::check},
+      {"--json", &CommandLine::json},
+      {"--safe-cuts", &CommandLine::safeCuts},
+      {"--restore-state", &CommandLine::restoreState},
+  };
+  for (const auto& flag : flags) {
+    if (argument != flag.name) continue;
+    result.*flag.field = true;
     return true;
   }
   for (const auto& option : valued) {
@@ -124,6 +123,15 @@ CommandLine CheckedForCheck(CommandLine result) {
   return result;
 }
 
+// The forms of the command line, as the usage and the help begin.
+constexpr std::string_view kUsageLines =
+    "Usage: ncsplit [FILE [LIMIT]]\n"
+    "       ncsplit --safe-cuts [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
+    "       ncsplit --restore-state [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
+    "       ncsplit --from LINE [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
+    "       ncsplit --check [--json] [--svg FILE.svg] [--safe-cuts [--clearance Z]]\n"
+    "               [--restore-state] [--start-state WORDS] FILE LIMIT\n";
+
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
@@ -167,24 +175,13 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 }
 
 std::string UsageText() {
-  return "Usage: ncsplit [FILE [LIMIT]]\n"
-         "       ncsplit --safe-cuts [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
-         "       ncsplit --restore-state [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
-         "       ncsplit --from LINE [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
-         "       ncsplit --check [--json] [--svg FILE.svg] [--safe-cuts [--clearance Z]]\n"
-         "               [--restore-state] [--start-state WORDS] FILE LIMIT\n"
-         "Try 'ncsplit --help' for more information.\n";
+  return std::string(kUsageLines) + "Try 'ncsplit --help' for more information.\n";
 }
 
 std::string VersionText() { return "ncsplit " + std::string(kReleaseVersion) + "\n"; }
 
 std::string HelpText() {
-  return "Usage: ncsplit [FILE [LIMIT]]\n"
-         "       ncsplit --safe-cuts [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
-         "       ncsplit --restore-state [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
-         "       ncsplit --from LINE [--clearance Z] [--start-state WORDS] [FILE [LIMIT]]\n"
-         "       ncsplit --check [--json] [--svg FILE.svg] [--safe-cuts [--clearance Z]]\n"
-         "               [--restore-state] [--start-state WORDS] FILE LIMIT\n"
+  return std::string(kUsageLines) +
          "Cuts an NC part program into the numbered parts NUM_____.1--, NUM_____.2--, ...\n"
          "in the current folder, for a NUM-750 control to load one after another.\n"
          "\n"

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "console/command_line.h"
+#include "app/command_line.h"
 #include "numtext/text.h"
 #include "run_control/run_time_error.h"
 

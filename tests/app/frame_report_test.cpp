@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/frame.h"
+#include "app/frame.h"
 #include "console/screen_console.h"
 #include "console/screen_model.h"
 #include "console/string_key_source.h"

@@ -1,4 +1,4 @@
-#include "console/frame.h"
+#include "app/frame.h"
 
 #include <cstring>
 #include <memory>
@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "app/host_checks.h"
 #include "console/cp866.h"
-#include "console/host_checks.h"
 #include "console/screen_console.h"
 #include "console/screen_model.h"
 #include "console/signals.h"
