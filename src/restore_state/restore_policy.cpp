@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 #include "gcode/block_reader.h"
 #include "gcode/tool_position.h"
@@ -147,7 +146,9 @@ void ReadInput(FileSystem& fileSystem, const std::string& fileName, LineHandler&
 }
 
 // The cuts of the parts: each at the latest restorable line at or before
-// the limit's cut, once a line comes that the part cannot hold.
+// the limit's cut, once a line comes that the part cannot hold. Only the
+// latest restorable line is kept: when a line overflows the part, every
+// line before it is at or before the limit's cut.
 class CutPlanner {
  public:
   CutPlanner(std::uint64_t first, std::uint64_t later) : capacity_(first), later_(later) {}
@@ -156,19 +157,15 @@ class CutPlanner {
   void LineComes(std::uint64_t number) {
     while (number - partStart_ + 1 > capacity_ && cuts_.size() < kLastPartNumber) {
       const std::uint64_t limitLine = partStart_ + capacity_ - 1;
-      while (!restorable_.empty() && restorable_.back() > limitLine) restorable_.pop_back();
-      const bool restorablePlace = !restorable_.empty() && restorable_.back() >= partStart_;
-      const std::uint64_t cut = restorablePlace ? restorable_.back() : limitLine;
+      const bool restorablePlace = lastRestorable_ >= partStart_ && lastRestorable_ <= limitLine;
+      const std::uint64_t cut = restorablePlace ? lastRestorable_ : limitLine;
       cuts_.push_back(cut);
       if (!restorablePlace) atLimit_.push_back(cuts_.size());
       partStart_ = cut + 1;
       capacity_ = later_;
-      // The restorable lines after the cut were dropped above when beyond
-      // the limit; they come again only as lines of the next part.
-      restorable_.clear();
     }
   }
-  void Restorable(std::uint64_t number) { restorable_.push_back(number); }
+  void Restorable(std::uint64_t number) { lastRestorable_ = number; }
 
   const std::vector<std::uint64_t>& Cuts() const { return cuts_; }
   const std::vector<std::size_t>& AtLimit() const { return atLimit_; }
@@ -177,9 +174,9 @@ class CutPlanner {
   std::uint64_t partStart_ = 1;
   std::uint64_t capacity_;
   std::uint64_t later_;
+  std::uint64_t lastRestorable_ = 0;  // 0: none yet
   std::vector<std::uint64_t> cuts_;
   std::vector<std::size_t> atLimit_;
-  std::deque<std::uint64_t> restorable_;
 };
 
 }  // namespace
