@@ -4,15 +4,15 @@
 
 #include "console/console.h"
 #include "console/cp866.h"
+#include "restore_state/restore_fail_places.h"
 
 namespace {
 
-constexpr FailPlace kFromLineCursor{431};
 constexpr int kFirstRow = 14;
 constexpr int kColumn = 5;
 
 void PrintRow(Console& console, int row, const std::string& utf8) {
-  console.MoveCursor(row, kColumn, kFromLineCursor);
+  console.MoveCursor(row, kColumn, fail_place::kFromLineCursor);
   console.PrintText(Cp866FromUtf8(utf8));
   console.EndPrintLine();
 }

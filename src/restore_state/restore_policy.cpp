@@ -5,8 +5,8 @@
 
 #include "gcode/block_reader.h"
 #include "gcode/tool_position.h"
-#include "restart_check/check_fail_places.h"
 #include "restart_check/program_flow.h"
+#include "restore_state/restore_fail_places.h"
 #include "restore_state/restoring_header.h"
 #include "split/next_part.h"
 #include "textfile/file_table.h"
@@ -135,14 +135,14 @@ class ProgramModel {
 template <typename LineHandler>
 void ReadInput(FileSystem& fileSystem, const std::string& fileName, LineHandler&& line) {
   FileTable files(fileSystem);
-  files.OpenInput(kInputFile, fileName, fail_place::kSafeCutInputOpen);
+  files.OpenInput(kInputFile, fileName, fail_place::kRestoreInputOpen);
   while (true) {
     const LineViewOrEnd next = files.ReadTextLineViewUnlessAtEnd(
-        kInputFile, fail_place::kSafeCutEndTest, fail_place::kSafeCutRead);
+        kInputFile, fail_place::kRestoreEndTest, fail_place::kRestoreRead);
     if (next.AtEnd()) break;
     line(next.Line());
   }
-  files.CloseFile(kInputFile, fail_place::kSafeCutInputOpen);
+  files.CloseFile(kInputFile, fail_place::kRestoreInputOpen);
 }
 
 // The cuts of the parts: each at the latest restorable line at or before
