@@ -56,13 +56,27 @@ class ProgramModel {
   // What a header restores of the state after the last line.
   RestoreState State(const ExactDecimal& clearance) const {
     RestoreState state;
+    FillState(state, clearance);
+    return state;
+  }
+
+  // The same into `state`, whose texts keep their room: the plan takes the
+  // state of every line a cut may go back to.
+  void FillState(RestoreState& state, const ExactDecimal& clearance) const {
     const ModalState& p = program_;
+    const auto text = [](const gcode::ValueSetting& value, std::string& into) {
+      if (value.set) {
+        into.assign(value.text);
+      } else {
+        into.clear();
+      }
+    };
     state.units = p.units.code;
-    if (p.tool.set) state.tool = p.tool.text;
-    if (p.corrector.set) state.corrector = p.corrector.text;
-    state.offsetWords = offsetWords_;
+    text(p.tool, state.tool);
+    text(p.corrector, state.corrector);
+    state.offsetWords.assign(offsetWords_);
     state.spindle = p.spindle.code == 3 || p.spindle.code == 4 ? p.spindle.code : 5;
-    if (p.speed.set) state.speed = p.speed.text;
+    text(p.speed, state.speed);
     state.coolant = mist_ && flood_ ? kMistAndFlood : mist_ ? 7 : flood_ ? 8 : 9;
     const auto place = [&](std::size_t axis) {
       const gcode::AxisPlace& known = position_.Axis(axis);
@@ -74,10 +88,9 @@ class ProgramModel {
     state.clearance = highestZ_ ? std::max(clearance, *highestZ_) : clearance;
     state.plane = p.plane.code;
     state.feedMode = p.feedMode.code;
-    if (p.feed.set) state.feed = p.feed.text;
+    text(p.feed, state.feed);
     state.distance = p.distance.code;
     state.motion = p.motion.code == 0 ? 0 : 1;
-    return state;
   }
 
  private:
@@ -219,11 +232,22 @@ void RestorePolicy::Plan(const SplitState& state) {
   // planned again once the lines they land on are known: no cut between a
   // call or jump and its target.
   std::vector<FlowReference> flow;
+  // The state at each cut that goes back to a restorable line is taken as
+  // the plan passes that line; a cut at the limit is taken in a pass of its
+  // own, when there is one.
+  std::vector<std::optional<RestoreState>> cutStates;
   const auto planCuts = [&](bool noteFlow) {
     CutPlanner planner(first, later);
     ProgramModel model(settings_.startState);
+    RestoreState lastRestorable;
+    cutStates.clear();
     ReadInput(fileSystem_, fileName, [&](LineView view) {
       planner.LineComes(model.Number() + 1);
+      for (std::size_t cut = cutStates.size(); cut < planner.Cuts().size(); ++cut) {
+        const std::vector<std::size_t>& atLimitParts = planner.AtLimit();
+        const bool atLimit = std::binary_search(atLimitParts.begin(), atLimitParts.end(), cut + 1);
+        cutStates.push_back(atLimit ? std::nullopt : std::optional<RestoreState>(lastRestorable));
+      }
       model.Line(view);
       if (noteFlow && model.Effect().flowCode != 0 && flow.size() < kMaxFollowedReferences) {
         if (const std::optional<double> target = NamedBlock(model.CurrentBlock())) {
@@ -233,6 +257,7 @@ void RestorePolicy::Plan(const SplitState& state) {
       if (!WhyNotRestorable(model.Program(), model.PlaceKnown()) &&
           CrossedReference(flow, model.Number()) == nullptr) {
         planner.Restorable(model.Number());
+        model.FillState(lastRestorable, clearance_);
       }
     });
     return planner;
@@ -251,22 +276,26 @@ void RestorePolicy::Plan(const SplitState& state) {
   cutLines_ = planner.Cuts();
   partsCutAtTheLimit_ = planner.AtLimit();
 
-  // The header of each cut, from the state after its line.
-  ProgramModel model(settings_.startState);
-  std::size_t cut = 0;
-  ReadInput(fileSystem_, fileName, [&](LineView view) {
-    model.Line(view);
-    for (; cut < cutLines_.size() && cutLines_[cut] == model.Number(); ++cut) {
-      const RestoreState restore = model.State(clearance_);
-      PolicyHeader header;
-      if (std::optional<std::vector<std::string>> lines = RestoringHeaderLines(restore)) {
-        header.lines = std::move(*lines);
+  if (std::any_of(cutStates.begin(), cutStates.end(),
+                  [](const std::optional<RestoreState>& state) { return !state; })) {
+    ProgramModel model(settings_.startState);
+    std::size_t cut = 0;
+    ReadInput(fileSystem_, fileName, [&](LineView view) {
+      model.Line(view);
+      for (; cut < cutLines_.size() && cutLines_[cut] == model.Number(); ++cut) {
+        if (!cutStates[cut]) cutStates[cut] = model.State(clearance_);
       }
-      header.firstBlockNumber = kRestoredFirstBlock;
-      header.retractWords = "G90G00Z" + CoordinateText(restore.clearance);
-      headers_.push_back(std::move(header));
+    });
+  }
+  for (const std::optional<RestoreState>& restore : cutStates) {
+    PolicyHeader header;
+    if (std::optional<std::vector<std::string>> lines = RestoringHeaderLines(*restore)) {
+      header.lines = std::move(*lines);
     }
-  });
+    header.firstBlockNumber = kRestoredFirstBlock;
+    header.retractWords = "G90G00Z" + CoordinateText(restore->clearance);
+    headers_.push_back(std::move(header));
+  }
 }
 
 void FromLinePolicy::Prepare(const SplitState& state) {
