@@ -138,58 +138,43 @@ check_once() {
   read -r check_seconds check_kib <"$run_dir/check.time"
 }
 
-# Writes the seconds and KiB of one split with safe cuts into globals, and
-# checks its parts.
-safe_once() {
-  rm -rf "$run_dir/safe"
-  mkdir -p "$run_dir/safe"
-  ln -s "$program" "$run_dir/safe/PROGRAM.NC"
+# One run of a mode that moves the cuts (the folder's name, the option, and
+# the lines around the copied ones of every part after the first: its header
+# and the trailer of the part before), with its parts checked: each holds at
+# most the limit minus one lines, and together they hold every input line
+# once. Sets MODE_seconds, MODE_kib and MODE_parts.
+cut_mode_once() {
+  local mode=$1 option=$2 framing=$3
+  rm -rf "$run_dir/$mode"
+  mkdir -p "$run_dir/$mode"
+  ln -s "$program" "$run_dir/$mode/PROGRAM.NC"
   sync
-  # Exit status 4: some part had no safe place and was cut at the limit.
-  (cd "$run_dir/safe" && MEASURE_ALSO_SUCCESS=4 "$measure" ../safe.time "$ncsplit" --safe-cuts PROGRAM.NC "$limit" \
-     </dev/null >screen.txt) ||
-    fail_split "$lines" "ncsplit --safe-cuts did not run to its end" "$run_dir/safe"
+  # Exit status 4: some part had no place to move its cut to.
+  (cd "$run_dir/$mode" && MEASURE_ALSO_SUCCESS=4 "$measure" "../$mode.time" "$ncsplit" "$option" \
+     PROGRAM.NC "$limit" </dev/null >screen.txt) ||
+    fail_split "$lines" "ncsplit $option did not run to its end" "$run_dir/$mode"
   local -a names
-  mapfile -t names < <(cd "$run_dir/safe" && find . -maxdepth 1 -name 'NUM_____.*' -printf '%f\n')
-  local n total=0 part_lines
-  safe_parts=${#names[@]}
-  for ((n = 1; n <= safe_parts; n++)); do
-    part_lines=$(wc -l <"$run_dir/safe/$(part_name "$n")")
+  mapfile -t names < <(cd "$run_dir/$mode" && find . -maxdepth 1 -name 'NUM_____.*' -printf '%f\n')
+  local n total=0 part_lines parts=${#names[@]}
+  for ((n = 1; n <= parts; n++)); do
+    part_lines=$(wc -l <"$run_dir/$mode/$(part_name "$n")")
     ((part_lines <= limit - 1)) ||
-      fail_split "$lines" "safe cuts: $(part_name "$n") holds $part_lines lines" "$run_dir/safe"
+      fail_split "$lines" "$option: $(part_name "$n") holds $part_lines lines" "$run_dir/$mode"
     total=$((total + part_lines))
   done
-  ((total - 11 * (safe_parts - 1) == lines)) ||
-    fail_split "$lines" "safe cuts: the $safe_parts parts do not hold the $lines input lines" "$run_dir/safe"
-  read -r safe_seconds safe_kib <"$run_dir/safe.time"
+  ((total - framing * (parts - 1) == lines)) ||
+    fail_split "$lines" "$option: the $parts parts do not hold the $lines input lines" "$run_dir/$mode"
+  local seconds kib
+  read -r seconds kib <"$run_dir/$mode.time"
+  printf -v "${mode}_seconds" '%s' "$seconds"
+  printf -v "${mode}_kib" '%s' "$kib"
+  printf -v "${mode}_parts" '%s' "$parts"
 }
 
-# One --restore-state run: every part after the first opens with the
-# fourteen-line restoring header; checks its parts as the safe cuts'.
-restore_once() {
-  rm -rf "$run_dir/restore"
-  mkdir -p "$run_dir/restore"
-  ln -s "$program" "$run_dir/restore/PROGRAM.NC"
-  sync
-  # Exit status 4: some part had no line to rebuild the state at.
-  (cd "$run_dir/restore" && MEASURE_ALSO_SUCCESS=4 "$measure" ../restore.time "$ncsplit" \
-     --restore-state PROGRAM.NC "$limit" </dev/null >screen.txt) ||
-    fail_split "$lines" "ncsplit --restore-state did not run to its end" "$run_dir/restore"
-  local -a names
-  mapfile -t names < <(cd "$run_dir/restore" && find . -maxdepth 1 -name 'NUM_____.*' -printf '%f\n')
-  local n total=0 part_lines
-  restore_parts=${#names[@]}
-  for ((n = 1; n <= restore_parts; n++)); do
-    part_lines=$(wc -l <"$run_dir/restore/$(part_name "$n")")
-    ((part_lines <= limit - 1)) ||
-      fail_split "$lines" "restore: $(part_name "$n") holds $part_lines lines" "$run_dir/restore"
-    total=$((total + part_lines))
-  done
-  ((total - 16 * (restore_parts - 1) == lines)) ||
-    fail_split "$lines" "restore: the $restore_parts parts do not hold the $lines input lines" \
-      "$run_dir/restore"
-  read -r restore_seconds restore_kib <"$run_dir/restore.time"
-}
+# --safe-cuts: the fixed header of nine lines; --restore-state: the
+# restoring header of fourteen.
+safe_once() { cut_mode_once safe --safe-cuts 11; }
+restore_once() { cut_mode_once restore --restore-state 16; }
 
 baseline_once() {
   rm -rf "$run_dir/baseline"

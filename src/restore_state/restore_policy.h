@@ -37,9 +37,8 @@ class RestorePolicy : public CutPolicy {
   // The 1-based numbers of the parts cut at the limit, for want of a line
   // whose state a header can rebuild.
   const std::vector<std::size_t>& PartsCutAtTheLimit() const { return partsCutAtTheLimit_; }
-  // The input lines the cuts follow, in order, and each cut's header.
+  // The input lines the cuts follow, in order.
   const std::vector<std::uint64_t>& CutLines() const { return cutLines_; }
-  const std::vector<PolicyHeader>& Headers() const { return headers_; }
 
  private:
   void Plan(const SplitState& state);
@@ -56,9 +55,6 @@ class RestorePolicy : public CutPolicy {
   // The lines the split has copied: it asks after every line.
   std::uint64_t copied_ = 0;
 };
-
-// The first block number after a restoring header.
-inline constexpr Number kRestoredFirstBlock = 13;
 
 // Why --from cannot start at its line, raised before any part is opened:
 // the reason, and the latest earlier line it could start at (0: none).

@@ -60,8 +60,8 @@ struct RestoreState {
 // hold (a place near the end of the exact range).
 std::optional<std::vector<std::string>> RestoringHeaderLines(const RestoreState& state);
 
-// The number the first copied block after the header gets.
-inline constexpr int kFirstBlockAfterRestoringHeader = 13;
+// The number of the first copied block after the header's N1 to N12.
+inline constexpr int kRestoredFirstBlock = 13;
 
 // A coordinate as the header writes it: always with a decimal point, which
 // a control may need to read it in units rather than in increments ("5.",

@@ -68,13 +68,6 @@ bool CutPolicyAsks(SplitRun& run) {
   return run.cutPolicy != nullptr && run.cutPolicy->StartNextPartNow(run.state);
 }
 
-// The header of a first part that starts from a later line: the policy's
-// lines after START and the program number, and block numbers from its first.
-void WriteFirstPartHeader(SplitRun& run, const PolicyHeader& header) {
-  WritePartHeader(run, &header);
-  run.state.blockNumber = header.firstBlockNumber;
-}
-
 void StartNextPartOfCopy(SplitRun& run) {
   const PolicyHeader* header = nullptr;
   if (run.cutPolicy != nullptr) {
@@ -100,27 +93,26 @@ void CopyInput(SplitRun& run) {
   Tracking tracking(state);
   NumberWords numberWords;
   files.KeepLineViews(kInputFile, tracking, fail_place::kCopyInputOpen);
-  bool partDone = false;
   // A restart from a later line: the lines before it are tracked and
   // counted as the run's, and written to no part; the first part opens with
-  // the policy's header.
-  std::uint64_t toSkip = run.cutPolicy != nullptr ? run.cutPolicy->LinesSkipped() : 0;
-  const PolicyHeader* firstHeader =
-      run.cutPolicy != nullptr ? run.cutPolicy->HeaderOfFirstPart() : nullptr;
+  // the policy's header. The policy made sure that the line exists.
+  if (run.cutPolicy != nullptr) {
+    for (std::uint64_t skipped = run.cutPolicy->LinesSkipped(); skipped > 0; --skipped) {
+      const LineViewOrEnd next = ReadNextLine(files);
+      if (next.AtEnd()) break;
+      state.currentLine = next.Line().Bytes();
+      tracking.Note<trackingMode>(next.Line());
+      state.linesCopied = PlusOne(state.linesCopied, fail_place::kLinesCopiedStore);
+    }
+    if (const PolicyHeader* header = run.cutPolicy->HeaderOfFirstPart()) {
+      tracking.CatchUp();
+      WritePartHeader(run, header);
+      state.blockNumber = header->firstBlockNumber;
+    }
+  }
+  bool partDone = false;
   for (LineViewOrEnd next; !(next = ReadNextLine(files)).AtEnd();) {
     const LineView line = next.Line();
-    if (toSkip > 0) {
-      --toSkip;
-      state.currentLine = line.Bytes();
-      tracking.Note<trackingMode>(line);
-      state.linesCopied = PlusOne(state.linesCopied, fail_place::kLinesCopiedStore);
-      continue;
-    }
-    if (firstHeader != nullptr) {
-      tracking.CatchUp();
-      WriteFirstPartHeader(run, *firstHeader);
-      firstHeader = nullptr;
-    }
     if (partDone) {
       // The lines noted so far are the part's; the one just read is not yet.
       tracking.CatchUp();

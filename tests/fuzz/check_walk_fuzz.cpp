@@ -30,31 +30,18 @@
 #include "run_control/run_time_error.h"
 #include "split/run_split.h"
 #include "textfile/file_table.h"
+#include "typed_case.h"
 
 namespace {
 
-constexpr std::size_t kLongestLimitField = 64;
 constexpr const char* kInput = "PROG.NC";
 
-struct Case {
-  std::string typedLimit;
-  std::string input;
+struct Case : TypedCase {
   bool safeCuts = false;
 };
 
 Case CaseFromData(std::string_view data) {
-  Case fuzzCase;
-  const std::size_t lf = data.substr(0, kLongestLimitField).find('\n');
-  std::string_view limit;
-  if (lf == std::string_view::npos) {
-    fuzzCase.input = std::string(data);
-  } else {
-    limit = data.substr(0, lf);
-    fuzzCase.input = std::string(data.substr(lf + 1));
-  }
-  for (const char c : limit) {
-    if (c >= 32 && c <= 126) fuzzCase.typedLimit += c;
-  }
+  Case fuzzCase{TypedCaseFromData(data)};
   fuzzCase.safeCuts = data.size() % 2 == 1;
   return fuzzCase;
 }

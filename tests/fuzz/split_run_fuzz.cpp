@@ -40,36 +40,17 @@
 #include "split_run_model.h"
 #include "support/scratch_folder.h"
 #include "textfile/file_table.h"
+#include "typed_case.h"
 
 namespace {
 
-constexpr std::size_t kLongestLimitField = 64;
 constexpr FailPlace kPlace{900};
 
 // Row 12 from column 30 after a normal end: "  Гуляй...       !!!" in code
 // page 866 (Г 0x83, у 0xE3, л 0xAB, я 0xEF, й 0xA9).
 constexpr std::string_view kClosingText = "  \x83\xE3\xAB\xEF\xA9...       !!!";
 
-struct Case {
-  std::string typedLimit;
-  std::string input;
-};
-
-Case CaseFromData(std::string_view data) {
-  Case fuzzCase;
-  const std::size_t lf = data.substr(0, kLongestLimitField).find('\n');
-  std::string_view limit;
-  if (lf == std::string_view::npos) {
-    fuzzCase.input = std::string(data);
-  } else {
-    limit = data.substr(0, lf);
-    fuzzCase.input = std::string(data.substr(lf + 1));
-  }
-  for (const char c : limit) {
-    if (c >= 32 && c <= 126) fuzzCase.typedLimit += c;
-  }
-  return fuzzCase;
-}
+using Case = TypedCase;
 
 [[noreturn]] void Fail(const Case& fuzzCase, const char* invariant,
                        const std::string& detail = "") {
@@ -204,6 +185,6 @@ void RunCase(const Case& fuzzCase) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  RunCase(CaseFromData(std::string_view(reinterpret_cast<const char*>(data), size)));
+  RunCase(TypedCaseFromData(std::string_view(reinterpret_cast<const char*>(data), size)));
   return 0;
 }
