@@ -87,8 +87,6 @@ constexpr std::array<AddressKind, 26> kAddresses = [] {
   return kinds;
 }();
 
-bool IsCycle(int code) { return code >= 81 && code <= 89; }
-
 void SetValue(ValueSetting& setting, std::string_view text, std::uint64_t line) {
   setting.set = true;
   setting.text.assign(text);

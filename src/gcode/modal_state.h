@@ -103,6 +103,9 @@ struct ModalState {
   std::uint64_t lastMotionLine = kStartStateLine;
 };
 
+// Whether a code of the cycle group starts a drilling cycle (G80 ends one).
+constexpr bool IsCycle(int code) { return code >= 81 && code <= 89; }
+
 // What a block did that the state alone does not keep.
 struct BlockEffect {
   bool moves = false;         // an axis word X, Y or Z under a motion or a cycle

@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::size_t kZ = 2;
 
-bool IsCycle(int code) { return code >= 81 && code <= 89; }
-
 // The index of an axis letter, or kPositionAxes for another letter.
 std::size_t AxisIndex(char letter) {
   for (std::size_t i = 0; i < kPositionAxes; ++i) {

@@ -9,6 +9,7 @@ namespace {
 
 using gcode::CodeSetting;
 using gcode::CodeText;
+using gcode::IsCycle;
 using gcode::ModalState;
 using gcode::ValueSetting;
 
@@ -31,7 +32,6 @@ bool SameValue(const ValueSetting& a, const ValueSetting& b) {
 }
 
 bool IsArc(int motion) { return motion == 2 || motion == 3; }
-bool IsCycle(int code) { return code >= 81 && code <= 89; }
 
 // A modal group in force at the cut that the restart gives otherwise.
 std::optional<Finding> GroupDiffers(const CutContext& cut, CodeSetting ModalState::*group,

@@ -62,6 +62,7 @@ void SafeCutPolicy::Plan(const SplitState& state) {
 bool SafeCutPolicy::Search(const std::string& fileName, SafePlaceFinder& finder) {
   FileTable files(fileSystem_);
   files.OpenInput(kInputFile, fileName, fail_place::kSafeCutInputOpen);
+  files.KeepLineViews(kInputFile, finder.LineViews(), fail_place::kSafeCutInputOpen);
   bool atEnd = false;
   while (!finder.Full()) {
     const LineViewOrEnd next = files.ReadTextLineViewUnlessAtEnd(

@@ -6,7 +6,6 @@
 
 #include "restart_check/header_position.h"
 #include "split/next_part.h"
-#include "split/tracking.h"
 
 namespace {
 
@@ -112,8 +111,11 @@ SafePlaceFinder::FirstLook SafePlaceFinder::LookAtCandidate(const HeaderTexts& h
   const std::uint64_t textsAreNumbers = (gcode::IsNumberText(header.x) ? 1 : 0) |
                                         (gcode::IsNumberText(header.y) ? 2 : 0) |
                                         (gcode::IsNumberText(header.z) ? 4 : 0);
+  // Every motion word ends a drilling cycle again, so the cycle's line moves
+  // on nearly every block; only a cycle in force is looked at.
+  const std::uint64_t cycleLine = gcode::IsCycle(p.cycle.code) ? p.cycle.line : 0;
   const std::array<std::uint64_t, 15> key = {
-      p.distance.line,  p.units.line,   p.cycle.line,    p.compensation.line, p.tool.line,
+      p.distance.line,  p.units.line,   cycleLine,       p.compensation.line, p.tool.line,
       p.corrector.line, p.spindle.line, p.speed.line,    p.feedMode.line,     p.workOffset.line,
       p.plane.line,     p.coolant.line, p.extraAxisLine, textsAreNumbers,     p.selectedTool.line};
   // The feed rule waits for the next part's first feed move, unless the
@@ -146,8 +148,7 @@ void SafePlaceFinder::Line(LineView view) {
   gcode::ReadBlockReadingPast(view, block_);
   const gcode::BlockEffect effect = gcode::ApplyBlock(program_, block_, number_);
   position_.Note(block_, program_, effect, number_);
-  tracked_.currentLine = view.Bytes();
-  ScanAxisWords(tracked_);
+  tracking_.Note<TrackingMode::kLeftForLater>(view);
   if (effect.flowCode != 0 && references_.size() < kMaxFollowedReferences) {
     if (const std::optional<double> target = NamedBlock(block_)) {
       references_.push_back({number_, *target});
@@ -166,6 +167,7 @@ void SafePlaceFinder::Line(LineView view) {
     it = pending_.erase(it);
   }
   if (MayBeSafe()) {
+    tracking_.CatchUp();
     const std::array<AxisText, kAxisCount>& texts = tracked_.axisText;
     const HeaderTexts header{std::string(texts[0].View()), std::string(texts[1].View()),
                              std::string(texts[2].View()), ""};

@@ -25,6 +25,7 @@
 #include "restart_check/restart_rules.h"
 #include "restart_check/restart_walk.h"
 #include "split/split_state.h"
+#include "split/tracking.h"
 #include "textfile/line_view.h"
 
 struct SafeCutSetup {
@@ -49,6 +50,8 @@ class SafePlaceFinder {
  public:
   explicit SafePlaceFinder(const SafeCutSetup& setup);
 
+  // `line` must stay valid until the input reuses its room, which the
+  // input tells LineViews() first.
   void Line(LineView line);
   // The input has ended: the candidates still waiting are judged with the
   // rest of the program as their part.
@@ -61,6 +64,8 @@ class SafePlaceFinder {
   // The calls and jumps read, for the lines they land on.
   const std::vector<FlowReference>& References() const { return references_; }
   std::uint64_t LinesRead() const { return number_; }
+  // The keeper of the lines whose axis texts are not yet taken.
+  LineViewKeeper& LineViews() { return tracking_; }
 
  private:
   // A place whose verdict waits for the part after it: the rules' findings
@@ -97,7 +102,10 @@ class SafePlaceFinder {
   std::uint64_t laterCapacity_;
   gcode::ModalState program_;
   gcode::ToolPosition position_;
-  SplitState tracked_;  // the header's axis texts as the split's own tracking takes them
+  // The header's axis texts as the split's own tracking takes them, left
+  // for later as the split leaves them: only a candidate needs them.
+  SplitState tracked_;
+  Tracking tracking_{tracked_};
   gcode::Block block_;
   std::uint64_t number_ = 0;
   std::vector<FlowReference> references_;
