@@ -105,7 +105,8 @@ void AxisPlace::MoveTo(std::string_view text, std::uint64_t line) {
 }
 
 void AxisPlace::MoveBy(std::string_view text, std::uint64_t line) {
-  if (!Known()) return;
+  Settle();
+  if (!known_) return;
   const std::optional<ExactDecimal> step = ExactDecimal::FromText(text);
   const std::optional<ExactDecimal> sum = step ? value_.Plus(*step) : std::nullopt;
   if (!sum) return Lose(UnknownCause::kNotExact, line);

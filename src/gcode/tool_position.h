@@ -36,6 +36,9 @@ std::string_view UnknownCauseText(UnknownCause cause);
 class AxisPlace {
  public:
   bool Known() const {
+    // Nine bytes of a number hold at most nine digits, which are always held
+    // exactly: most places are known without being read.
+    if (pendingLength_ != 0 && pendingLength_ <= kAlwaysExactBytes) return true;
     Settle();
     return known_;
   }
@@ -52,6 +55,7 @@ class AxisPlace {
   // The line that moved it or lost it.
   std::uint64_t Line() const { return line_; }
 
+  // `text` is a number text as the block reader reads one (IsNumberText).
   void MoveTo(std::string_view text, std::uint64_t line);
   // An increment from an unknown place leaves it unknown, for the same cause.
   void MoveBy(std::string_view text, std::uint64_t line);
@@ -64,6 +68,7 @@ class AxisPlace {
   void Take(const std::optional<ExactDecimal>& value) const;
 
   static constexpr std::size_t kPendingBytes = 23;
+  static constexpr std::size_t kAlwaysExactBytes = 9;
   mutable bool known_ = false;
   mutable ExactDecimal value_;
   mutable UnknownCause cause_ = UnknownCause::kNoMoveYet;

@@ -1,6 +1,7 @@
 #include "restore_state/restore_policy.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "gcode/block_reader.h"
@@ -23,6 +24,29 @@ std::uint64_t CapacityOf(double lines) {
   if (lines > 1e18) return std::uint64_t{1} << 60;
   return static_cast<std::uint64_t>(lines);
 }
+
+// The state a header restores, as the plan keeps it while it passes the
+// lines: the places as the program wrote them, and the line each text came
+// from (kNoLine: none yet).
+struct KeptState {
+  static constexpr std::uint64_t kNoLine = ~std::uint64_t{0};
+  RestoreState state;
+  std::array<gcode::AxisPlace, gcode::kPositionAxes> places;
+  std::array<std::uint64_t, 4> textLines{kNoLine, kNoLine, kNoLine, kNoLine};
+  std::uint64_t offsetLine = kNoLine;
+
+  RestoreState Settled() const {
+    RestoreState settled = state;
+    const auto place = [&](std::size_t axis) {
+      const gcode::AxisPlace& known = places[axis];
+      return known.Known() ? known.Value() : ExactDecimal();
+    };
+    settled.x = place(0);
+    settled.y = place(1);
+    settled.z = place(2);
+    return settled;
+  }
+};
 
 // The program as the walk follows it, line by line: its modal state, the
 // tool's place, the words of the datum shift or origin offset in force and
@@ -55,16 +79,22 @@ class ProgramModel {
 
   // What a header restores of the state after the last line.
   RestoreState State(const ExactDecimal& clearance) const {
-    RestoreState state;
-    FillState(state, clearance);
-    return state;
+    KeptState kept;
+    Keep(kept, clearance);
+    return kept.Settled();
   }
 
-  // The same into `state`, whose texts keep their room: the plan takes the
-  // state of every line a cut may go back to.
-  void FillState(RestoreState& state, const ExactDecimal& clearance) const {
+  // The same into `kept`, as the plan takes it at every line a cut may go
+  // back to: a text is copied only when the line that set it is another,
+  // and the places stay texts until a cut needs them.
+  void Keep(KeptState& kept, const ExactDecimal& clearance) const {
     const ModalState& p = program_;
-    const auto text = [](const gcode::ValueSetting& value, std::string& into) {
+    RestoreState& state = kept.state;
+    std::size_t field = 0;
+    const auto text = [&](const gcode::ValueSetting& value, std::string& into) {
+      std::uint64_t& from = kept.textLines[field++];
+      if (from == value.line) return;
+      from = value.line;
       if (value.set) {
         into.assign(value.text);
       } else {
@@ -74,17 +104,16 @@ class ProgramModel {
     state.units = p.units.code;
     text(p.tool, state.tool);
     text(p.corrector, state.corrector);
-    state.offsetWords.assign(offsetWords_);
+    if (kept.offsetLine != p.workOffset.line) {
+      kept.offsetLine = p.workOffset.line;
+      state.offsetWords.assign(offsetWords_);
+    }
     state.spindle = p.spindle.code == 3 || p.spindle.code == 4 ? p.spindle.code : 5;
     text(p.speed, state.speed);
     state.coolant = mist_ && flood_ ? kMistAndFlood : mist_ ? 7 : flood_ ? 8 : 9;
-    const auto place = [&](std::size_t axis) {
-      const gcode::AxisPlace& known = position_.Axis(axis);
-      return known.Known() ? known.Value() : ExactDecimal();
-    };
-    state.x = place(0);
-    state.y = place(1);
-    state.z = place(2);
+    for (std::size_t axis = 0; axis < gcode::kPositionAxes; ++axis) {
+      kept.places[axis] = position_.Axis(axis);
+    }
     state.clearance = highestZ_ ? std::max(clearance, *highestZ_) : clearance;
     state.plane = p.plane.code;
     state.feedMode = p.feedMode.code;
@@ -115,14 +144,13 @@ class ProgramModel {
   void NoteCoolantAndToolChange() {
     for (std::size_t i = 0; i < block_.wordCount; ++i) {
       const gcode::Word& word = block_.words[i];
+      if (word.letter != 'M') continue;
       const std::optional<int> code = gcode::WholeCode(word.text);
       if (!code) continue;
-      if (word.letter == 'M') {
-        if (*code == 7) mist_ = true;
-        if (*code == 8) flood_ = true;
-        if (*code == 9 || *code == 0 || *code == 1 || *code == 2) mist_ = flood_ = false;
-        if (*code == 6) placedSinceToolChange_ = 0;
-      }
+      if (*code == 7) mist_ = true;
+      if (*code == 8) flood_ = true;
+      if (*code == 9 || *code == 0 || *code == 1 || *code == 2) mist_ = flood_ = false;
+      if (*code == 6) placedSinceToolChange_ = 0;
     }
     if (effect_.moves && program_.distance.code == 90) {
       for (std::size_t axis = 0; axis < gcode::kPositionAxes; ++axis) {
@@ -194,7 +222,7 @@ class CutPlanner {
 
 }  // namespace
 
-std::optional<std::string> WhyNotRestorable(const ModalState& state, bool placeKnown) {
+std::optional<std::string_view> WhyNotRestorable(const ModalState& state, bool placeKnown) {
   if (state.compensation.code != 40) return "cutter compensation is in force";
   if (state.cycle.code >= 81 && state.cycle.code <= 89) return "a drilling cycle is in force";
   if (state.motion.code != 0 && state.motion.code != 1) return "an arc is in force";
@@ -239,14 +267,15 @@ void RestorePolicy::Plan(const SplitState& state) {
   const auto planCuts = [&](bool noteFlow) {
     CutPlanner planner(first, later);
     ProgramModel model(settings_.startState);
-    RestoreState lastRestorable;
+    KeptState lastRestorable;
     cutStates.clear();
     ReadInput(fileSystem_, fileName, [&](LineView view) {
       planner.LineComes(model.Number() + 1);
       for (std::size_t cut = cutStates.size(); cut < planner.Cuts().size(); ++cut) {
         const std::vector<std::size_t>& atLimitParts = planner.AtLimit();
         const bool atLimit = std::binary_search(atLimitParts.begin(), atLimitParts.end(), cut + 1);
-        cutStates.push_back(atLimit ? std::nullopt : std::optional<RestoreState>(lastRestorable));
+        cutStates.push_back(atLimit ? std::nullopt
+                                    : std::optional<RestoreState>(lastRestorable.Settled()));
       }
       model.Line(view);
       if (noteFlow && model.Effect().flowCode != 0 && flow.size() < kMaxFollowedReferences) {
@@ -257,7 +286,7 @@ void RestorePolicy::Plan(const SplitState& state) {
       if (!WhyNotRestorable(model.Program(), model.PlaceKnown()) &&
           CrossedReference(flow, model.Number()) == nullptr) {
         planner.Restorable(model.Number());
-        model.FillState(lastRestorable, clearance_);
+        model.Keep(lastRestorable, clearance_);
       }
     });
     return planner;
@@ -304,7 +333,7 @@ void FromLinePolicy::Prepare(const SplitState& state) {
   // The latest line after which a header can rebuild the state, before the
   // line to start at.
   std::uint64_t restorable = 0;
-  std::optional<std::string> why = "the program has not said where the tool is";
+  std::optional<std::string_view> why = "the program has not said where the tool is";
   std::uint64_t lines = 0;
   ReadInput(fileSystem_, fileName, [&](LineView view) {
     if (++lines >= line_) return;
@@ -315,7 +344,7 @@ void FromLinePolicy::Prepare(const SplitState& state) {
   if (lines < line_) {
     throw FromLineRefused{line_, "the input has only " + std::to_string(lines) + " lines", 0};
   }
-  if (why) throw FromLineRefused{line_, *why, restorable == 0 ? 0 : restorable + 1};
+  if (why) throw FromLineRefused{line_, std::string(*why), restorable == 0 ? 0 : restorable + 1};
   const RestoreState restore = model.State(clearance_);
   if (std::optional<std::vector<std::string>> lines = RestoringHeaderLines(restore)) {
     header_.lines = std::move(*lines);

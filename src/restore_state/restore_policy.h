@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gcode/exact_decimal.h"
@@ -18,7 +19,8 @@
 class FileSystem;
 
 // Why the state after a line cannot be rebuilt by a header, if it cannot.
-std::optional<std::string> WhyNotRestorable(const gcode::ModalState& state, bool placeKnown);
+// Asked at every line: the reasons are texts of the program's own.
+std::optional<std::string_view> WhyNotRestorable(const gcode::ModalState& state, bool placeKnown);
 
 class RestorePolicy : public CutPolicy {
  public:

@@ -75,6 +75,7 @@ TEST(ToolPositionTest, FollowsTheWordsOfTheProgram) {
       {"nothing moved yet", {"G90"}, "X? Y? Z?"},
       {"absolute", {"G00X1.Y2.Z3."}, "X1 Y2 Z3"},
       {"G91 sums", {"G00X0.Y0.Z50.", "G91G00X20.Y20.", "G00Z-45.", "G90", "G00X40."}, "X40 Y20 Z5"},
+      {"G91 from a place not yet read", {"G00X1.5Y2.Z3.", "G91G00X1.Y-1."}, "X2.5 Y1 Z3"},
       {"G91 from nowhere", {"G91G00X5.", "G90G00Y1."}, "X? Y1 Z?"},
       {"a comment moves nothing", {"G00X1.Y1.Z1.(X9. Z-9.)"}, "X1 Y1 Z1"},
       {"an arc ends at its words", {"G00X0.Y0.Z0.", "G02X10.Y0.I5.J0.F100"}, "X10 Y0 Z0"},
@@ -95,6 +96,29 @@ TEST(ToolPositionTest, FollowsTheWordsOfTheProgram) {
       {"too many digits", {"G00X1.Y1.Z1.", "G00X0.0000000001"}, "X? Y1 Z1"},
   };
   for (const PositionCase& row : cases) EXPECT_EQ(PlaceAfter(row.lines), row.expected) << row.name;
+}
+
+// A short place is known without being read; it must be known, and at the
+// value, exactly when the text read says so, beside the longer texts that
+// are read at once.
+TEST(ToolPositionTest, APlaceIsKnownExactlyWhenItsTextIsHeld) {
+  int compared = 0;
+  for (const std::string_view sign : {"", "-", "+"}) {
+    for (std::size_t whole = 0; whole <= 11; ++whole) {
+      for (int fraction = -1; fraction <= 11; ++fraction) {  // -1: no point
+        if (whole == 0 && fraction <= 0) continue;           // no digit
+        std::string text(sign);
+        text += std::string(whole, '9');
+        if (fraction >= 0) text += "." + std::string(static_cast<std::size_t>(fraction), '7');
+        if (text.size() > 12) continue;
+        const std::optional<ExactDecimal> read = ExactDecimal::FromText(text);
+        EXPECT_EQ(PlaceAfter({"G00X" + text}), "X" + (read ? read->Text() : "?") + " Y? Z?")
+            << text;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 200);
 }
 
 }  // namespace
