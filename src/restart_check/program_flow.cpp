@@ -1,6 +1,7 @@
 #include "restart_check/program_flow.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -24,6 +25,18 @@ std::optional<double> NamedBlock(const gcode::Block& block) {
     }
   }
   return std::nullopt;
+}
+
+bool LineNamesBlock(LineView line, gcode::Block& block) {
+  const std::string_view bytes = line.Bytes();
+  for (std::size_t at = bytes.find('7'); at != std::string_view::npos && at + 1 < bytes.size();
+       at = bytes.find('7', at + 1)) {
+    if (bytes[at + 1] == '7' || bytes[at + 1] == '9') {
+      gcode::ReadBlockReadingPast(line, block);
+      return NamedBlock(block).has_value();
+    }
+  }
+  return false;
 }
 
 FlowTargets::FlowTargets(std::vector<FlowReference>& references) : references_(references) {

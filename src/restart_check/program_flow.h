@@ -10,6 +10,7 @@
 
 #include "gcode/block_reader.h"
 #include "restart_check/check_report.h"
+#include "textfile/line_view.h"
 
 struct FlowReference {
   std::uint64_t line;  // of the call or jump
@@ -22,6 +23,11 @@ inline constexpr std::size_t kMaxFollowedReferences = 1024;
 
 // The N number a G77 or G79 of the block names, if any.
 std::optional<double> NamedBlock(const gcode::Block& block);
+
+// Whether `line` names a block to call or jump to (NamedBlock), read into
+// `block` only when it holds a "77" or a "79", as every such G code does:
+// most lines of most programs do not, and are passed by unread.
+bool LineNamesBlock(LineView line, gcode::Block& block);
 
 // Finds the line each reference lands on, from the blocks of every line in
 // order: the first block of that number after the call, else the last one

@@ -17,36 +17,44 @@
 
 using gcode::ModalState;
 
-bool SafeCutPolicy::StartNextPartNow(const SplitState& state) {
-  if (!planned_) Plan(state);
-  const std::uint64_t copied = ++copied_;
-  if (plannedLines_ && copied > *plannedLines_) throw InputChanged{};
-  while (nextCut_ < cutLines_.size() && cutLines_[nextCut_] < copied) ++nextCut_;
-  return nextCut_ < cutLines_.size() && cutLines_[nextCut_] == copied;
+void SafeCutPolicy::Prepare(const SplitState& state) {
+  PlanInput input{std::string(state.inputFileName), state.maxBlock,
+                  std::string(HeaderSetUpLine(state, SetUpLine::kToolChange)),
+                  std::string(HeaderSetUpLine(state, SetUpLine::kSpindleStart))};
+  inputName_ = input.fileName;
+  cuts_.Start([this, input = std::move(input)] { Plan(input); });
 }
 
-void SafeCutPolicy::Plan(const SplitState& state) {
-  planned_ = true;
-  const std::string toolBlock(HeaderSetUpLine(state, SetUpLine::kToolChange));
-  const std::string spindleBlock(HeaderSetUpLine(state, SetUpLine::kSpindleStart));
-  const ModalState restart = HeaderRestartState(settings_.startState, toolBlock, spindleBlock);
-  const ModalState headerModes = HeaderMoveModes(settings_.startState, toolBlock, spindleBlock);
-  const std::string fileName(state.inputFileName);
-  inputName_ = fileName;
-  // A first search finds the calls and jumps; only a program with some is
-  // searched again, once the lines they land on are known.
+bool SafeCutPolicy::StartNextPartNow(const SplitState&) { return cuts_.CutAfter(++copied_); }
+
+void SafeCutPolicy::Plan(const PlanInput& input) {
+  const ModalState restart =
+      HeaderRestartState(settings_.startState, input.toolBlock, input.spindleBlock);
+  const ModalState headerModes =
+      HeaderMoveModes(settings_.startState, input.toolBlock, input.spindleBlock);
   std::vector<FlowReference> flow;
-  SafePlaceFinder first(
-      SafeCutSetup{settings_, restart, headerModes, state.maxBlock, flow, toolBlock, spindleBlock});
-  const bool wholeInput = Search(fileName, first);
-  if (first.References().empty()) return Keep(first, wholeInput);
+  const SafeCutSetup setup{settings_, restart,         headerModes,       input.maxBlock,
+                           flow,      input.toolBlock, input.spindleBlock};
+  // Most programs call and jump nowhere: one search then plans them, its
+  // cuts told to the copy as they are decided.
+  if (!NamesBlocks(input.fileName)) {
+    SafePlaceFinder only(setup);
+    const bool wholeInput = Search(input.fileName, only, true);
+    return Finish(only, wholeInput);
+  }
+  // A first search finds the calls and jumps that count; only a program
+  // with some is searched again, once the lines they land on are known.
+  SafePlaceFinder first(setup);
+  const bool firstWholeInput = Search(input.fileName, first, false);
+  if (first.References().empty()) return Finish(first, firstWholeInput);
   flow = first.References();
   FlowTargets targets(flow);
   FileTable files(fileSystem_);
   gcode::Block block;
   std::uint64_t number = 0;
-  files.OpenInput(kInputFile, fileName, fail_place::kSafeCutInputOpen);
+  files.OpenInput(kInputFile, input.fileName, fail_place::kSafeCutInputOpen);
   while (true) {
+    cuts_.StopIfAsked();
     const LineViewOrEnd next = files.ReadTextLineViewUnlessAtEnd(
         kInputFile, fail_place::kSafeCutEndTest, fail_place::kSafeCutRead);
     if (next.AtEnd()) break;
@@ -54,17 +62,34 @@ void SafeCutPolicy::Plan(const SplitState& state) {
     targets.Line(block, ++number);
   }
   files.CloseFile(kInputFile, fail_place::kSafeCutInputOpen);
-  SafePlaceFinder second(
-      SafeCutSetup{settings_, restart, headerModes, state.maxBlock, flow, toolBlock, spindleBlock});
-  Keep(second, Search(fileName, second));
+  SafePlaceFinder second(setup);
+  const bool wholeInput = Search(input.fileName, second, true);
+  Finish(second, wholeInput);
 }
 
-bool SafeCutPolicy::Search(const std::string& fileName, SafePlaceFinder& finder) {
+bool SafeCutPolicy::NamesBlocks(const std::string& fileName) {
+  FileTable files(fileSystem_);
+  files.OpenInput(kInputFile, fileName, fail_place::kSafeCutInputOpen);
+  gcode::Block block;
+  bool names = false;
+  while (!names) {
+    cuts_.StopIfAsked();
+    const LineViewOrEnd next = files.ReadTextLineViewUnlessAtEnd(
+        kInputFile, fail_place::kSafeCutEndTest, fail_place::kSafeCutRead);
+    if (next.AtEnd()) break;
+    names = LineNamesBlock(next.Line(), block);
+  }
+  files.CloseFile(kInputFile, fail_place::kSafeCutInputOpen);
+  return names;
+}
+
+bool SafeCutPolicy::Search(const std::string& fileName, SafePlaceFinder& finder, bool tell) {
   FileTable files(fileSystem_);
   files.OpenInput(kInputFile, fileName, fail_place::kSafeCutInputOpen);
   files.KeepLineViews(kInputFile, finder.LineViews(), fail_place::kSafeCutInputOpen);
   bool atEnd = false;
   while (!finder.Full()) {
+    cuts_.StopIfAsked();
     const LineViewOrEnd next = files.ReadTextLineViewUnlessAtEnd(
         kInputFile, fail_place::kSafeCutEndTest, fail_place::kSafeCutRead);
     if (next.AtEnd()) {
@@ -72,26 +97,33 @@ bool SafeCutPolicy::Search(const std::string& fileName, SafePlaceFinder& finder)
       break;
     }
     finder.Line(next.Line());
+    if (tell) TellCuts(finder);
   }
   if (atEnd) finder.End();
   files.CloseFile(kInputFile, fail_place::kSafeCutInputOpen);
   return atEnd;
 }
 
-void SafeCutPolicy::Keep(const SafePlaceFinder& finder, bool wholeInput) {
-  cutLines_ = finder.CutLines();
-  partsCutAtTheLimit_ = finder.PartsCutAtTheLimit();
-  if (wholeInput) plannedLines_ = finder.LinesRead();
+void SafeCutPolicy::TellCuts(const SafePlaceFinder& finder) {
+  const std::vector<std::uint64_t>& lines = finder.CutLines();
+  for (; cutsTold_ < lines.size(); ++cutsTold_) cuts_.Add(lines[cutsTold_]);
+}
+
+void SafeCutPolicy::Finish(const SafePlaceFinder& finder, bool wholeInput) {
+  TellCuts(finder);
+  cuts_.Finish(wholeInput ? std::optional<std::uint64_t>(finder.LinesRead()) : std::nullopt,
+               finder.PartsCutAtTheLimit());
 }
 
 void SafeCutPolicy::ConfirmInputUnchanged() {
-  if (!plannedLines_) return;
+  const std::optional<std::uint64_t> planned = cuts_.LinesRead();
+  if (!planned) return;
   FileTable files(fileSystem_);
   files.OpenInput(kInputFile, inputName_, fail_place::kSafeCutInputOpen);
   const std::uint64_t lines =
       files.CountTextLines(kInputFile, fail_place::kSafeCutEndTest, fail_place::kSafeCutRead);
   files.CloseFile(kInputFile, fail_place::kSafeCutInputOpen);
-  if (lines != *plannedLines_) throw InputChanged{};
+  if (lines != *planned) throw InputChanged{};
 }
 
 void ShowPartsCutAtTheLimit(Console& console, const std::vector<std::size_t>& parts) {

@@ -2,36 +2,34 @@
 // the limit's cut that the restart check reads clean (no error, no warning;
 // notes allowed) and where the tool is at clearance (the last move a rapid,
 // Z above the clearance height). A part without such a line is cut where the
-// limit cuts it. The cuts are planned over the input before the copy; an
-// input that has more lines by then stops the run (InputChanged).
+// limit cuts it. The cuts are planned over the input on a thread of their
+// own, ahead of the copy; an input that has more lines than the plan read
+// stops the run (InputChanged).
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "restart_check/restart_walk.h"
 #include "split/cut_policy.h"
+#include "split/planned_cuts.h"
 
 class Console;
 class FileSystem;
 class SafePlaceFinder;
 
-// The input has more lines while it is copied than when the cuts were
-// planned: the cuts of the new lines were never judged.
-struct InputChanged : std::exception {
-  const char* what() const noexcept override { return "the input changed while it was split"; }
-};
-
 class SafeCutPolicy : public CutPolicy {
  public:
-  // Reads the input once more through `fileSystem` to plan the cuts, the
-  // first time it is asked; `settings` give the start state and clearance.
+  // Reads the input once more through `fileSystem` to plan the cuts, from
+  // the time the limit is known; `settings` give the start state and
+  // clearance.
   SafeCutPolicy(FileSystem& fileSystem, WalkSettings settings)
       : fileSystem_(fileSystem), settings_(std::move(settings)) {}
 
+  // Starts the plan.
+  void Prepare(const SplitState& state) override;
   // Raises the run-time errors of reading the input for the plan, and
   // InputChanged.
   bool StartNextPartNow(const SplitState& state) override;
@@ -43,27 +41,34 @@ class SafeCutPolicy : public CutPolicy {
   void ConfirmInputUnchanged();
 
   // The 1-based numbers of the parts whose cut stayed where the limit put
-  // it, for want of a safe line in them.
-  const std::vector<std::size_t>& PartsCutAtTheLimit() const { return partsCutAtTheLimit_; }
+  // it, for want of a safe line in them; waits for the plan to end.
+  const std::vector<std::size_t>& PartsCutAtTheLimit() { return cuts_.PartsCutAtTheLimit(); }
 
  private:
-  void Plan(const SplitState& state);
-  // Reads the input into `finder`; true when it was read to its end.
-  bool Search(const std::string& fileName, SafePlaceFinder& finder);
-  void Keep(const SafePlaceFinder& finder, bool wholeInput);
+  // What the plan takes from the run before the copy begins.
+  struct PlanInput {
+    std::string fileName;
+    Number maxBlock;
+    std::string toolBlock;  // lines 4 and 5 as the header replays them
+    std::string spindleBlock;
+  };
+  void Plan(const PlanInput& input);
+  // Reads the input into `finder`, telling its cuts as it decides them when
+  // `tell`; true when it was read to its end.
+  bool Search(const std::string& fileName, SafePlaceFinder& finder, bool tell);
+  // Whether a line of the input names a block to call or jump to.
+  bool NamesBlocks(const std::string& fileName);
+  void TellCuts(const SafePlaceFinder& finder);
+  void Finish(const SafePlaceFinder& finder, bool wholeInput);
 
   FileSystem& fileSystem_;
   WalkSettings settings_;
-  bool planned_ = false;
-  std::vector<std::uint64_t> cutLines_;  // in order; at most one per possible part
-  std::size_t nextCut_ = 0;
-  std::vector<std::size_t> partsCutAtTheLimit_;
-  // The lines the plan read, when it read the whole input.
-  std::optional<std::uint64_t> plannedLines_;
   std::string inputName_;
+  std::size_t cutsTold_ = 0;  // of the plan's thread
   // The lines the split has copied, counted exactly: the run asks after
   // every line, and its own counter stays at 2^24 from there on.
   std::uint64_t copied_ = 0;
+  PlannedCuts cuts_;  // last: its thread ends before the rest goes
 };
 
 // The exit status of a run stopped because the input changed under it.

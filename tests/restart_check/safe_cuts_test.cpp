@@ -263,23 +263,27 @@ TEST(SafeCutsTest, TheClearanceDecidesWhereTheToolIsClear) {
   EXPECT_EQ(CodesOf(high.runFindings), "no-safe-cut");
 }
 
-// The cuts are planned before the copy: a program that has more lines when
-// the copy reaches them (still being written by the CAM station) stops the
-// run with InputChanged, and the parts already written stay as they are.
+// The cuts are planned ahead of the copy: a program that has more lines
+// when the copy reaches them than the plan read (still being written by the
+// CAM station) stops the run with InputChanged, and the parts already
+// written stay as they are.
 TEST(SafeCutsTest, AnInputThatChangesWhileItIsSplitStopsTheRun) {
   class GrowingInput : public CutPolicy {
    public:
-    GrowingInput(CutPolicy& policy, const CheckFolder& folder, std::string grown)
+    GrowingInput(SafeCutPolicy& policy, const CheckFolder& folder, std::string grown)
         : policy_(policy), folder_(folder), grown_(std::move(grown)) {}
+    void Prepare(const SplitState& state) override { policy_.Prepare(state); }
     bool StartNextPartNow(const SplitState& state) override {
       const bool answer = policy_.StartNextPartNow(state);
+      // Once the plan has read the input to its end.
+      static_cast<void>(policy_.PartsCutAtTheLimit());
       if (!grown_.empty()) folder_.WriteFile("PROG.NC", grown_);
       grown_.clear();
       return answer;
     }
 
    private:
-    CutPolicy& policy_;
+    SafeCutPolicy& policy_;
     const CheckFolder& folder_;
     std::string grown_;
   };

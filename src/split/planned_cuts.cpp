@@ -1,0 +1,85 @@
+#include "split/planned_cuts.h"
+
+#include <utility>
+
+PlannedCuts::~PlannedCuts() {
+  stopAsked_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+void PlannedCuts::Start(std::function<void()> plan) {
+  thread_ = std::thread([this, plan = std::move(plan)] {
+    std::exception_ptr failure;
+    try {
+      plan();
+    } catch (const Stopped&) {
+      // The copy ended first: nobody waits for the rest.
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (failure) failure_ = failure;
+    ended_ = true;
+    told_.notify_all();
+  });
+}
+
+void PlannedCuts::Add(std::uint64_t line, std::optional<PolicyHeader> header) {
+  StopIfAsked();
+  const std::lock_guard<std::mutex> lock(mutex_);
+  toldCuts_.push_back(Cut{line, std::move(header)});
+  told_.notify_all();
+}
+
+void PlannedCuts::Finish(std::optional<std::uint64_t> linesRead,
+                         std::vector<std::size_t> atTheLimit) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  linesRead_ = linesRead;
+  atTheLimit_ = std::move(atTheLimit);
+}
+
+void PlannedCuts::StopIfAsked() const {
+  if (stopAsked_) throw Stopped{};
+}
+
+void PlannedCuts::Take(bool more) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (more) told_.wait(lock, [&] { return ended_ || toldCuts_.size() > cuts_.size(); });
+  for (std::size_t i = cuts_.size(); i < toldCuts_.size(); ++i) cuts_.push_back(toldCuts_[i]);
+  if (ended_ && toldCuts_.size() == cuts_.size()) {
+    if (failure_) std::rethrow_exception(failure_);
+    endTaken_ = true;
+  }
+}
+
+bool PlannedCuts::CutAfter(std::uint64_t line) {
+  while (true) {
+    while (nextCut_ < cuts_.size() && cuts_[nextCut_].line < line) ++nextCut_;
+    if (nextCut_ < cuts_.size()) return cuts_[nextCut_].line == line;
+    if (endTaken_) {
+      if (linesRead_ && line > *linesRead_) throw InputChanged{};
+      return false;
+    }
+    Take(true);
+  }
+}
+
+const PolicyHeader* PlannedCuts::HeaderOf(std::size_t index) {
+  while (index >= cuts_.size() && !endTaken_) Take(true);
+  if (index >= cuts_.size() || !cuts_[index].header) return nullptr;
+  return &*cuts_[index].header;
+}
+
+void PlannedCuts::WaitForEnd() {
+  while (!endTaken_) Take(true);
+}
+
+std::optional<std::uint64_t> PlannedCuts::LinesRead() {
+  WaitForEnd();
+  return linesRead_;
+}
+
+const std::vector<std::size_t>& PlannedCuts::PartsCutAtTheLimit() {
+  WaitForEnd();
+  return atTheLimit_;
+}
