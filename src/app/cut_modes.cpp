@@ -12,6 +12,20 @@
 #include "split/run_split.h"
 #include "textfile/file_system.h"
 
+namespace {
+
+// A mode whose plan read fewer lines than the copy meets stops the run,
+// keeping the parts written so far.
+[[noreturn]] void StopForChangedInput(Console& console, const std::string& option) {
+  ShowInputChanged(console);
+  terminal::WriteError("ncsplit: " + option +
+                       ": the input changed while it was split: the run stopped, the parts"
+                       " written so far are kept\n");
+  throw RunHalted(kInputChangedExitStatus);
+}
+
+}  // namespace
+
 // The split with every part cut back to a safe place. A part without one
 // is cut at the limit: the screen says which, and the exit status is 4.
 int RunSafeCutsMode(const CommandLine& commandLine) {
@@ -27,11 +41,7 @@ int RunSafeCutsMode(const CommandLine& commandLine) {
       RunSplitWithCuts(console, files, policy);
       policy.ConfirmInputUnchanged();
     } catch (const InputChanged&) {
-      ShowInputChanged(console);
-      terminal::WriteError(
-          "ncsplit: --safe-cuts: the input changed while it was split: the run stopped, the parts"
-          " written so far are kept\n");
-      throw RunHalted(kInputChangedExitStatus);
+      StopForChangedInput(console, "--safe-cuts");
     }
     if (!policy.PartsCutAtTheLimit().empty()) {
       ShowPartsCutAtTheLimit(console, policy.PartsCutAtTheLimit());
@@ -49,7 +59,11 @@ int RunRestoreStateMode(const CommandLine& commandLine) {
   if (!settings) return kUsageErrorExitStatus;
   RestorePolicy policy(RealFileSystem(), settings->walk, settings->clearance);
   return StartRun(commandLine, [&policy](Console& console, FileTable& files) {
-    RunSplitWithCuts(console, files, policy);
+    try {
+      RunSplitWithCuts(console, files, policy);
+    } catch (const InputChanged&) {
+      StopForChangedInput(console, "--restore-state");
+    }
     if (!policy.PartsCutAtTheLimit().empty()) {
       ShowPartsCutAtTheLimit(console, policy.PartsCutAtTheLimit());
       throw RunHalted(kCheckFoundErrorsExitStatus);

@@ -172,12 +172,15 @@ class ProgramModel {
   std::optional<ExactDecimal> highestZ_;
 };
 
-// Reads every line of `fileName` through `fileSystem` into `line`.
+// Reads every line of `fileName` through `fileSystem` into `line`; for a
+// plan, stops once the copy no longer waits for it.
 template <typename LineHandler>
-void ReadInput(FileSystem& fileSystem, const std::string& fileName, LineHandler&& line) {
+void ReadInput(FileSystem& fileSystem, const std::string& fileName, const PlannedCuts* plan,
+               LineHandler&& line) {
   FileTable files(fileSystem);
   files.OpenInput(kInputFile, fileName, fail_place::kRestoreInputOpen);
   while (true) {
+    if (plan != nullptr) plan->StopIfAsked();
     const LineViewOrEnd next = files.ReadTextLineViewUnlessAtEnd(
         kInputFile, fail_place::kRestoreEndTest, fail_place::kRestoreRead);
     if (next.AtEnd()) break;
@@ -233,49 +236,72 @@ std::optional<std::string_view> WhyNotRestorable(const ModalState& state, bool p
   return std::nullopt;
 }
 
-bool RestorePolicy::StartNextPartNow(const SplitState& state) {
-  if (!planned_) Plan(state);
-  const std::uint64_t copied = ++copied_;
-  while (nextCut_ < cutLines_.size() && cutLines_[nextCut_] < copied) ++nextCut_;
-  return nextCut_ < cutLines_.size() && cutLines_[nextCut_] == copied;
+namespace {
+
+// The header of the part after a cut, from the state at the cut.
+PolicyHeader RestoringHeader(const RestoreState& restore) {
+  PolicyHeader header;
+  if (std::optional<std::vector<std::string>> lines = RestoringHeaderLines(restore)) {
+    header.lines = std::move(*lines);
+  }
+  header.firstBlockNumber = kRestoredFirstBlock;
+  header.retractWords = "G90G00Z" + CoordinateText(restore.clearance);
+  return header;
 }
+
+}  // namespace
+
+void RestorePolicy::Prepare(const SplitState& state) {
+  cuts_.Start([this, fileName = std::string(state.inputFileName),
+               maxBlock = static_cast<double>(state.maxBlock)] { Plan(fileName, maxBlock); });
+}
+
+bool RestorePolicy::StartNextPartNow(const SplitState&) { return cuts_.CutAfter(++copied_); }
 
 void RestorePolicy::PartClosing(const SplitState&) { ++partsClosed_; }
 
 const PolicyHeader* RestorePolicy::HeaderAtCut(const SplitState&) {
   // The limit closes a part only where the plan cuts it: the plan cuts at
   // the limit's line too, when no restorable line comes before it.
-  const std::size_t index = partsClosed_ - 1;
-  return index < headers_.size() ? &headers_[index] : nullptr;
+  return cuts_.HeaderOf(partsClosed_ - 1);
 }
 
-void RestorePolicy::Plan(const SplitState& state) {
-  planned_ = true;
-  const std::string fileName(state.inputFileName);
-  const double m = std::floor(static_cast<double>(state.maxBlock));
+void RestorePolicy::Plan(const std::string& fileName, double maxBlock) {
+  const double m = std::floor(maxBlock);
   const std::uint64_t first = CapacityOf(m + 2);
   const std::uint64_t later = CapacityOf(m - static_cast<double>(kRestoredFirstBlock) + 1);
 
   // The cuts, and the calls and jumps read on the way. A program with any is
   // planned again once the lines they land on are known: no cut between a
-  // call or jump and its target.
+  // call or jump and its target. The plan of a program without any is the
+  // first, and its cuts are told to the copy as they are decided.
   std::vector<FlowReference> flow;
-  // The state at each cut that goes back to a restorable line is taken as
-  // the plan passes that line; a cut at the limit is taken in a pass of its
-  // own, when there is one.
+  const bool callsOrJumps = NamesBlocks(fileName);
+  // The state at each cut is taken as the plan passes the cut's line; only
+  // a cut at the limit of a part whose limit the plan had passed before it
+  // knew where the part began is left for a pass of its own.
   std::vector<std::optional<RestoreState>> cutStates;
-  const auto planCuts = [&](bool noteFlow) {
+  std::size_t told = 0;
+  std::uint64_t linesRead = 0;
+  const auto planCuts = [&](bool noteFlow, bool tell) {
     CutPlanner planner(first, later);
     ProgramModel model(settings_.startState);
     KeptState lastRestorable;
     cutStates.clear();
-    ReadInput(fileSystem_, fileName, [&](LineView view) {
+    ReadInput(fileSystem_, fileName, &cuts_, [&](LineView view) {
       planner.LineComes(model.Number() + 1);
       for (std::size_t cut = cutStates.size(); cut < planner.Cuts().size(); ++cut) {
         const std::vector<std::size_t>& atLimitParts = planner.AtLimit();
-        const bool atLimit = std::binary_search(atLimitParts.begin(), atLimitParts.end(), cut + 1);
-        cutStates.push_back(atLimit ? std::nullopt
-                                    : std::optional<RestoreState>(lastRestorable.Settled()));
+        if (!std::binary_search(atLimitParts.begin(), atLimitParts.end(), cut + 1)) {
+          cutStates.push_back(lastRestorable.Settled());
+        } else if (planner.Cuts()[cut] == model.Number()) {
+          cutStates.push_back(model.State(clearance_));
+        } else {
+          cutStates.push_back(std::nullopt);
+        }
+      }
+      for (; tell && told < cutStates.size() && cutStates[told]; ++told) {
+        cuts_.Add(planner.Cuts()[told], RestoringHeader(*cutStates[told]));
       }
       model.Line(view);
       if (noteFlow && model.Effect().flowCode != 0 && flow.size() < kMaxFollowedReferences) {
@@ -289,42 +315,45 @@ void RestorePolicy::Plan(const SplitState& state) {
         model.Keep(lastRestorable, clearance_);
       }
     });
+    linesRead = model.Number();
     return planner;
   };
-  CutPlanner planner = planCuts(true);
+  CutPlanner planner = planCuts(true, !callsOrJumps);
   if (!flow.empty()) {
     FlowTargets targets(flow);
     gcode::Block block;
     std::uint64_t number = 0;
-    ReadInput(fileSystem_, fileName, [&](LineView view) {
+    ReadInput(fileSystem_, fileName, &cuts_, [&](LineView view) {
       gcode::ReadBlockReadingPast(view, block);
       targets.Line(block, ++number);
     });
-    planner = planCuts(false);
+    planner = planCuts(false, true);
   }
-  cutLines_ = planner.Cuts();
-  partsCutAtTheLimit_ = planner.AtLimit();
-
+  const std::vector<std::uint64_t>& cutLines = planner.Cuts();
   if (std::any_of(cutStates.begin(), cutStates.end(),
                   [](const std::optional<RestoreState>& state) { return !state; })) {
     ProgramModel model(settings_.startState);
     std::size_t cut = 0;
-    ReadInput(fileSystem_, fileName, [&](LineView view) {
+    ReadInput(fileSystem_, fileName, &cuts_, [&](LineView view) {
       model.Line(view);
-      for (; cut < cutLines_.size() && cutLines_[cut] == model.Number(); ++cut) {
+      for (; cut < cutLines.size() && cutLines[cut] == model.Number(); ++cut) {
         if (!cutStates[cut]) cutStates[cut] = model.State(clearance_);
       }
     });
   }
-  for (const std::optional<RestoreState>& restore : cutStates) {
-    PolicyHeader header;
-    if (std::optional<std::vector<std::string>> lines = RestoringHeaderLines(*restore)) {
-      header.lines = std::move(*lines);
-    }
-    header.firstBlockNumber = kRestoredFirstBlock;
-    header.retractWords = "G90G00Z" + CoordinateText(restore->clearance);
-    headers_.push_back(std::move(header));
+  for (; told < cutStates.size(); ++told) {
+    cuts_.Add(cutLines[told], RestoringHeader(*cutStates[told]));
   }
+  cuts_.Finish(linesRead, planner.AtLimit());
+}
+
+bool RestorePolicy::NamesBlocks(const std::string& fileName) {
+  gcode::Block block;
+  bool names = false;
+  ReadInput(fileSystem_, fileName, &cuts_, [&](LineView view) {
+    if (!names) names = LineNamesBlock(view, block);
+  });
+  return names;
 }
 
 void FromLinePolicy::Prepare(const SplitState& state) {
@@ -335,7 +364,7 @@ void FromLinePolicy::Prepare(const SplitState& state) {
   std::uint64_t restorable = 0;
   std::optional<std::string_view> why = "the program has not said where the tool is";
   std::uint64_t lines = 0;
-  ReadInput(fileSystem_, fileName, [&](LineView view) {
+  ReadInput(fileSystem_, fileName, nullptr, [&](LineView view) {
     if (++lines >= line_) return;
     model.Line(view);
     why = WhyNotRestorable(model.Program(), model.PlaceKnown());

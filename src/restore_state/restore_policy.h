@@ -15,6 +15,7 @@
 #include "gcode/modal_state.h"
 #include "restart_check/restart_walk.h"
 #include "split/cut_policy.h"
+#include "split/planned_cuts.h"
 
 class FileSystem;
 
@@ -24,38 +25,39 @@ std::optional<std::string_view> WhyNotRestorable(const gcode::ModalState& state,
 
 class RestorePolicy : public CutPolicy {
  public:
-  // Reads the input through `fileSystem` to plan, the first time it is
-  // asked; `settings` give the start state; `clearance` is the lowest
-  // height the restart rapids to (the highest Z the program has reached is
-  // never gone below).
+  // Reads the input through `fileSystem` to plan, on a thread of its own
+  // from the time the limit is known; `settings` give the start state;
+  // `clearance` is the lowest height the restart rapids to (the highest Z
+  // the program has reached is never gone below).
   RestorePolicy(FileSystem& fileSystem, WalkSettings settings, gcode::ExactDecimal clearance)
       : fileSystem_(fileSystem), settings_(std::move(settings)), clearance_(clearance) {}
 
-  // Raises the run-time errors of reading the input for the plan.
+  // Starts the plan.
+  void Prepare(const SplitState& state) override;
+  // Raises the run-time errors of reading the input for the plan, and
+  // InputChanged.
   bool StartNextPartNow(const SplitState& state) override;
   void PartClosing(const SplitState& state) override;
   const PolicyHeader* HeaderAtCut(const SplitState& state) override;
 
-  // The 1-based numbers of the parts cut at the limit, for want of a line
-  // whose state a header can rebuild.
-  const std::vector<std::size_t>& PartsCutAtTheLimit() const { return partsCutAtTheLimit_; }
-  // The input lines the cuts follow, in order.
-  const std::vector<std::uint64_t>& CutLines() const { return cutLines_; }
+  // Once the plan has ended (they wait for it): the 1-based numbers of the
+  // parts cut at the limit, for want of a line whose state a header can
+  // rebuild, and the input lines the cuts follow, in order.
+  const std::vector<std::size_t>& PartsCutAtTheLimit() { return cuts_.PartsCutAtTheLimit(); }
+  std::vector<std::uint64_t> CutLines() { return cuts_.CutLines(); }
 
  private:
-  void Plan(const SplitState& state);
+  void Plan(const std::string& fileName, double maxBlock);
+  // Whether a line of the input names a block to call or jump to.
+  bool NamesBlocks(const std::string& fileName);
 
   FileSystem& fileSystem_;
   WalkSettings settings_;
   gcode::ExactDecimal clearance_;
-  bool planned_ = false;
-  std::vector<std::uint64_t> cutLines_;
-  std::vector<PolicyHeader> headers_;
-  std::vector<std::size_t> partsCutAtTheLimit_;
-  std::size_t nextCut_ = 0;
   std::size_t partsClosed_ = 0;
   // The lines the split has copied: it asks after every line.
   std::uint64_t copied_ = 0;
+  PlannedCuts cuts_;  // last: its thread ends before the rest goes
 };
 
 // Why --from cannot start at its line, raised before any part is opened:

@@ -83,3 +83,10 @@ const std::vector<std::size_t>& PlannedCuts::PartsCutAtTheLimit() {
   WaitForEnd();
   return atTheLimit_;
 }
+
+std::vector<std::uint64_t> PlannedCuts::CutLines() {
+  WaitForEnd();
+  std::vector<std::uint64_t> lines;
+  for (const Cut& cut : cuts_) lines.push_back(cut.line);
+  return lines;
+}

@@ -64,6 +64,7 @@ class PlannedCuts {
   // Once the plan has ended: the lines it read, as Finish was told.
   std::optional<std::uint64_t> LinesRead();
   const std::vector<std::size_t>& PartsCutAtTheLimit();
+  std::vector<std::uint64_t> CutLines();
 
  private:
   struct Cut {

@@ -109,6 +109,57 @@ TEST(RestorePolicyTest, APartWithNoRestorableLineIsCutAtTheLimitAndNamed) {
   EXPECT_EQ(split.cuts[1], 20u);
   ASSERT_FALSE(split.atLimit.empty());
   EXPECT_EQ(split.atLimit[0], 2u);
+  // Each part cut at the limit opens with the place at its cut: the cut
+  // after line 20 is known only once the plan is past line 27, the one
+  // after line 33 as the plan passes it.
+  ASSERT_GE(split.cuts.size(), 3u);
+  EXPECT_EQ(split.cuts[2], 33u);
+  ASSERT_GE(split.parts.size(), 4u);
+  EXPECT_NE(split.parts[2].find("\r\nN8X20.Y10.\r\n"), std::string::npos);
+  EXPECT_NE(split.parts[3].find("\r\nN8X33.Y10.\r\n"), std::string::npos);
+}
+
+// The plan reads the input on its own while the copy runs: lines the copy
+// meets beyond those the plan read stop the run, the parts so far kept.
+TEST(RestorePolicyTest, AnInputThatGrowsWhileItIsSplitStopsTheRun) {
+  class GrowingInput : public CutPolicy {
+   public:
+    GrowingInput(RestorePolicy& policy, const CheckFolder& folder, std::string grown)
+        : policy_(policy), folder_(folder), grown_(std::move(grown)) {}
+    void Prepare(const SplitState& state) override { policy_.Prepare(state); }
+    bool StartNextPartNow(const SplitState& state) override {
+      const bool answer = policy_.StartNextPartNow(state);
+      static_cast<void>(policy_.PartsCutAtTheLimit());  // once the plan has ended
+      if (!grown_.empty()) folder_.WriteFile("PROG.NC", grown_);
+      grown_.clear();
+      return answer;
+    }
+    void PartClosing(const SplitState& state) override { policy_.PartClosing(state); }
+    const PolicyHeader* HeaderAtCut(const SplitState& state) override {
+      return policy_.HeaderAtCut(state);
+    }
+
+   private:
+    RestorePolicy& policy_;
+    const CheckFolder& folder_;
+    std::string grown_;
+  };
+  CheckFolder folder;
+  folder.WriteFile("PROG.NC", CrLfLines(Milling(20)));
+  RestorePolicy policy(RealFileSystem(), WalkSettings{}, gcode::ExactDecimal());
+  GrowingInput growing(policy, folder, CrLfLines(Milling(40)));
+  ScreenModel screen(80);
+  StringKeySource keys{std::string()};
+  keys.TypeAheadLine("PROG.NC");
+  keys.TypeAheadLine(kLimit);
+  ScreenConsole console(screen, keys);
+  FileTable files;
+  EXPECT_THROW(RunSplitWithCuts(console, files, growing), InputChanged);
+  EXPECT_EQ(files.CloseAll(), std::nullopt);
+  // The plan read 20 lines: the copy stops at line 21, in the first part.
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : folder.Files()) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"NUM_____.1--", "PROG.NC"}));
 }
 
 TEST(RestorePolicyTest, WhyAStateCannotBeRebuilt) {
