@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "textfile/file_table.h"
+
 namespace {
 
 // The block's own number: an N word before any other word.
@@ -37,6 +39,23 @@ bool LineNamesBlock(LineView line, gcode::Block& block) {
     }
   }
   return false;
+}
+
+bool InputNamesBlocks(FileSystem& fileSystem, const std::string& fileName,
+                      const InputReadPlaces& places, const PlannedCuts& plan) {
+  FileTable files(fileSystem);
+  files.OpenInput(kInputFile, fileName, places.open);
+  gcode::Block block;
+  bool names = false;
+  while (!names) {
+    plan.StopIfAsked();
+    const LineViewOrEnd next =
+        files.ReadTextLineViewUnlessAtEnd(kInputFile, places.endTest, places.read);
+    if (next.AtEnd()) break;
+    names = LineNamesBlock(next.Line(), block);
+  }
+  files.CloseFile(kInputFile, places.open);
+  return names;
 }
 
 FlowTargets::FlowTargets(std::vector<FlowReference>& references) : references_(references) {

@@ -6,11 +6,16 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "gcode/block_reader.h"
 #include "restart_check/check_report.h"
+#include "run_control/run_time_error.h"
+#include "split/planned_cuts.h"
 #include "textfile/line_view.h"
+
+class FileSystem;
 
 struct FlowReference {
   std::uint64_t line;  // of the call or jump
@@ -28,6 +33,20 @@ std::optional<double> NamedBlock(const gcode::Block& block);
 // `block` only when it holds a "77" or a "79", as every such G code does:
 // most lines of most programs do not, and are passed by unread.
 bool LineNamesBlock(LineView line, gcode::Block& block);
+
+// Where a mode's reading of the input fails: at its opening (and closing),
+// at its test for the end, at a read.
+struct InputReadPlaces {
+  FailPlace open;
+  FailPlace endTest;
+  FailPlace read;
+};
+
+// Whether a line of `fileName` names a block to call or jump to, read
+// through `fileSystem` up to the first that does; stops once the copy no
+// longer waits for `plan`.
+bool InputNamesBlocks(FileSystem& fileSystem, const std::string& fileName,
+                      const InputReadPlaces& places, const PlannedCuts& plan);
 
 // Finds the line each reference lands on, from the blocks of every line in
 // order: the first block of that number after the call, else the last one

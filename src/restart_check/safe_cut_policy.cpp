@@ -35,17 +35,18 @@ void SafeCutPolicy::Plan(const PlanInput& input) {
   std::vector<FlowReference> flow;
   const SafeCutSetup setup{settings_, restart,         headerModes,       input.maxBlock,
                            flow,      input.toolBlock, input.spindleBlock};
-  // Most programs call and jump nowhere: one search then plans them, its
-  // cuts told to the copy as they are decided.
-  if (!NamesBlocks(input.fileName)) {
-    SafePlaceFinder only(setup);
-    const bool wholeInput = Search(input.fileName, only, true);
-    return Finish(only, wholeInput);
-  }
-  // A first search finds the calls and jumps that count; only a program
-  // with some is searched again, once the lines they land on are known.
+  // Most programs call and jump nowhere, which is looked for beside the
+  // first search: once it is known, that search is the plan, and tells its
+  // cuts as it decides them. A program with calls or jumps that count is
+  // searched again, once the lines they land on are known.
+  SideQuestion callsOrJumps([this, &input] {
+    return InputNamesBlocks(
+        fileSystem_, input.fileName,
+        {fail_place::kSafeCutInputOpen, fail_place::kSafeCutEndTest, fail_place::kSafeCutRead},
+        cuts_);
+  });
   SafePlaceFinder first(setup);
-  const bool firstWholeInput = Search(input.fileName, first, false);
+  const bool firstWholeInput = Search(input.fileName, first, &callsOrJumps);
   if (first.References().empty()) return Finish(first, firstWholeInput);
   flow = first.References();
   FlowTargets targets(flow);
@@ -63,27 +64,13 @@ void SafeCutPolicy::Plan(const PlanInput& input) {
   }
   files.CloseFile(kInputFile, fail_place::kSafeCutInputOpen);
   SafePlaceFinder second(setup);
-  const bool wholeInput = Search(input.fileName, second, true);
+  const bool wholeInput = Search(input.fileName, second, nullptr);
   Finish(second, wholeInput);
 }
 
-bool SafeCutPolicy::NamesBlocks(const std::string& fileName) {
-  FileTable files(fileSystem_);
-  files.OpenInput(kInputFile, fileName, fail_place::kSafeCutInputOpen);
-  gcode::Block block;
-  bool names = false;
-  while (!names) {
-    cuts_.StopIfAsked();
-    const LineViewOrEnd next = files.ReadTextLineViewUnlessAtEnd(
-        kInputFile, fail_place::kSafeCutEndTest, fail_place::kSafeCutRead);
-    if (next.AtEnd()) break;
-    names = LineNamesBlock(next.Line(), block);
-  }
-  files.CloseFile(kInputFile, fail_place::kSafeCutInputOpen);
-  return names;
-}
-
-bool SafeCutPolicy::Search(const std::string& fileName, SafePlaceFinder& finder, bool tell) {
+bool SafeCutPolicy::Search(const std::string& fileName, SafePlaceFinder& finder,
+                           const SideQuestion* callsOrJumps) {
+  bool tell = callsOrJumps == nullptr;
   FileTable files(fileSystem_);
   files.OpenInput(kInputFile, fileName, fail_place::kSafeCutInputOpen);
   files.KeepLineViews(kInputFile, finder.LineViews(), fail_place::kSafeCutInputOpen);
@@ -97,6 +84,7 @@ bool SafeCutPolicy::Search(const std::string& fileName, SafePlaceFinder& finder,
       break;
     }
     finder.Line(next.Line());
+    if (!tell) tell = callsOrJumps->AnswerIfKnown() == false;
     if (tell) TellCuts(finder);
   }
   if (atEnd) finder.End();

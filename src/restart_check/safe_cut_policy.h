@@ -53,11 +53,11 @@ class SafeCutPolicy : public CutPolicy {
     std::string spindleBlock;
   };
   void Plan(const PlanInput& input);
-  // Reads the input into `finder`, telling its cuts as it decides them when
-  // `tell`; true when it was read to its end.
-  bool Search(const std::string& fileName, SafePlaceFinder& finder, bool tell);
-  // Whether a line of the input names a block to call or jump to.
-  bool NamesBlocks(const std::string& fileName);
+  // Reads the input into `finder`, telling its cuts as it decides them once
+  // `callsOrJumps` is known to be no (from the start when null); true when
+  // it was read to its end.
+  bool Search(const std::string& fileName, SafePlaceFinder& finder,
+              const SideQuestion* callsOrJumps);
   void TellCuts(const SafePlaceFinder& finder);
   void Finish(const SafePlaceFinder& finder, bool wholeInput);
 

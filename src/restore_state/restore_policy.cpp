@@ -273,17 +273,26 @@ void RestorePolicy::Plan(const std::string& fileName, double maxBlock) {
 
   // The cuts, and the calls and jumps read on the way. A program with any is
   // planned again once the lines they land on are known: no cut between a
-  // call or jump and its target. The plan of a program without any is the
-  // first, and its cuts are told to the copy as they are decided.
+  // call or jump and its target. Most programs have none, which is looked
+  // for beside the first plan: once it is known, that plan is the last, and
+  // tells its cuts to the copy as it decides them.
   std::vector<FlowReference> flow;
-  const bool callsOrJumps = NamesBlocks(fileName);
+  SideQuestion callsOrJumps([this, &fileName] {
+    return InputNamesBlocks(
+        fileSystem_, fileName,
+        {fail_place::kRestoreInputOpen, fail_place::kRestoreEndTest, fail_place::kRestoreRead},
+        cuts_);
+  });
   // The state at each cut is taken as the plan passes the cut's line; only
   // a cut at the limit of a part whose limit the plan had passed before it
   // knew where the part began is left for a pass of its own.
   std::vector<std::optional<RestoreState>> cutStates;
   std::size_t told = 0;
   std::uint64_t linesRead = 0;
-  const auto planCuts = [&](bool noteFlow, bool tell) {
+  // Tells the cuts as they are decided once `tellOnceNo` is known to be no
+  // (from the start when null).
+  const auto planCuts = [&](bool noteFlow, SideQuestion* tellOnceNo) {
+    bool tell = tellOnceNo == nullptr;
     CutPlanner planner(first, later);
     ProgramModel model(settings_.startState);
     KeptState lastRestorable;
@@ -300,6 +309,7 @@ void RestorePolicy::Plan(const std::string& fileName, double maxBlock) {
           cutStates.push_back(std::nullopt);
         }
       }
+      if (!tell) tell = tellOnceNo->AnswerIfKnown() == false;
       for (; tell && told < cutStates.size() && cutStates[told]; ++told) {
         cuts_.Add(planner.Cuts()[told], RestoringHeader(*cutStates[told]));
       }
@@ -318,7 +328,7 @@ void RestorePolicy::Plan(const std::string& fileName, double maxBlock) {
     linesRead = model.Number();
     return planner;
   };
-  CutPlanner planner = planCuts(true, !callsOrJumps);
+  CutPlanner planner = planCuts(true, &callsOrJumps);
   if (!flow.empty()) {
     FlowTargets targets(flow);
     gcode::Block block;
@@ -327,7 +337,7 @@ void RestorePolicy::Plan(const std::string& fileName, double maxBlock) {
       gcode::ReadBlockReadingPast(view, block);
       targets.Line(block, ++number);
     });
-    planner = planCuts(false, true);
+    planner = planCuts(false, nullptr);
   }
   const std::vector<std::uint64_t>& cutLines = planner.Cuts();
   if (std::any_of(cutStates.begin(), cutStates.end(),
@@ -345,15 +355,6 @@ void RestorePolicy::Plan(const std::string& fileName, double maxBlock) {
     cuts_.Add(cutLines[told], RestoringHeader(*cutStates[told]));
   }
   cuts_.Finish(linesRead, planner.AtLimit());
-}
-
-bool RestorePolicy::NamesBlocks(const std::string& fileName) {
-  gcode::Block block;
-  bool names = false;
-  ReadInput(fileSystem_, fileName, &cuts_, [&](LineView view) {
-    if (!names) names = LineNamesBlock(view, block);
-  });
-  return names;
 }
 
 void FromLinePolicy::Prepare(const SplitState& state) {

@@ -48,8 +48,6 @@ class RestorePolicy : public CutPolicy {
 
  private:
   void Plan(const std::string& fileName, double maxBlock);
-  // Whether a line of the input names a block to call or jump to.
-  bool NamesBlocks(const std::string& fileName);
 
   FileSystem& fileSystem_;
   WalkSettings settings_;

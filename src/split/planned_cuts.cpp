@@ -90,3 +90,25 @@ std::vector<std::uint64_t> PlannedCuts::CutLines() {
   for (const Cut& cut : cuts_) lines.push_back(cut.line);
   return lines;
 }
+
+SideQuestion::SideQuestion(std::function<bool()> question)
+    : thread_([this, question = std::move(question)] {
+        bool answer = true;
+        try {
+          answer = question();
+        } catch (...) {
+          // The plan's own reading meets the same failure, or reads past it.
+        }
+        answer_ = answer ? 1 : 0;
+      }) {}
+
+std::optional<bool> SideQuestion::AnswerIfKnown() const {
+  const int answer = answer_;
+  if (answer == kRunning) return std::nullopt;
+  return answer == 1;
+}
+
+bool SideQuestion::Answer() {
+  if (thread_.joinable()) thread_.join();
+  return answer_ == 1;
+}

@@ -94,3 +94,23 @@ class PlannedCuts {
   std::size_t nextCut_ = 0;
   bool endTaken_ = false;
 };
+
+// A question about the input that a plan asks on a thread of its own while
+// it goes on reading: whether its first reading is also its last, say. A
+// question that fails is answered "yes", the answer that asks for more.
+class SideQuestion {
+ public:
+  explicit SideQuestion(std::function<bool()> question);
+  SideQuestion(const SideQuestion&) = delete;
+  SideQuestion& operator=(const SideQuestion&) = delete;
+
+  // The answer once it is known; nothing while the question runs.
+  std::optional<bool> AnswerIfKnown() const;
+  // The answer, waiting for it.
+  bool Answer();
+
+ private:
+  static constexpr int kRunning = -1;
+  std::atomic<int> answer_{kRunning};
+  std::jthread thread_;  // last: it ends before the answer goes
+};
