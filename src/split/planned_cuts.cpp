@@ -52,12 +52,16 @@ void PlannedCuts::Take(bool more) {
   }
 }
 
-bool PlannedCuts::CutAfter(std::uint64_t line) {
+bool PlannedCuts::CutAfterLooking(std::uint64_t line) {
   while (true) {
     while (nextCut_ < cuts_.size() && cuts_[nextCut_].line < line) ++nextCut_;
-    if (nextCut_ < cuts_.size()) return cuts_[nextCut_].line == line;
+    if (nextCut_ < cuts_.size()) {
+      notCutBefore_ = cuts_[nextCut_].line;
+      return cuts_[nextCut_].line == line;
+    }
     if (endTaken_) {
       if (linesRead_ && line > *linesRead_) throw InputChanged{};
+      notCutBefore_ = linesRead_ ? *linesRead_ + 1 : ~std::uint64_t{0};
       return false;
     }
     Take(true);

@@ -58,7 +58,10 @@ class PlannedCuts {
   // the plan's failure when the plan ended without telling what is asked.
   // Whether the copy cuts after input line `line`, asked for every line in
   // order. Raises InputChanged for a line beyond the lines the plan read.
-  bool CutAfter(std::uint64_t line);
+  bool CutAfter(std::uint64_t line) {
+    // Most lines come before the next cut the copy knows of.
+    return line < notCutBefore_ ? false : CutAfterLooking(line);
+  }
   // The header of the part after cut `index` (0-based); null for the fixed one.
   const PolicyHeader* HeaderOf(std::size_t index);
   // Once the plan has ended: the lines it read, as Finish was told.
@@ -75,6 +78,7 @@ class PlannedCuts {
   // first when `more`; raises the plan's failure once it has ended with one.
   void Take(bool more);
   void WaitForEnd();
+  bool CutAfterLooking(std::uint64_t line);
 
   std::thread thread_;
   std::atomic<bool> stopAsked_{false};
@@ -92,6 +96,9 @@ class PlannedCuts {
   // handed out stays where it is as more come), and where it has got to.
   std::deque<Cut> cuts_;
   std::size_t nextCut_ = 0;
+  // No line before this one is a cut: the next cut known, or past the
+  // lines the plan read once it has told its last (0: ask).
+  std::uint64_t notCutBefore_ = 0;
   bool endTaken_ = false;
 };
 
