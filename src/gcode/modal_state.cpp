@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <optional>
 
+#include "textfile/short_copy.h"
+
 namespace gcode {
 
 namespace {
@@ -196,7 +198,7 @@ void MoveExtraAxis(ModalState& state, std::size_t axis, std::string_view text, b
 
 void AxisPosition::MoveTo(std::string_view text) {
   if (text.size() <= kPendingBytes) {
-    text.copy(pending_, text.size());
+    short_copy::Copy(pending_, text.data(), text.size());
     pendingLength_ = static_cast<unsigned char>(text.size());
   } else {
     value_ = NumberValue(text);

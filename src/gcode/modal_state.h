@@ -38,17 +38,23 @@ struct ValueSetting {
 // asked for, since most positions are passed by without being looked at.
 class AxisPosition {
  public:
+  // Read once, when first asked: a rapid's height is asked at every block
+  // until the next move changes it.
   double Value() const {
-    return pendingLength_ == 0 ? value_ : NumberValue(std::string_view(pending_, pendingLength_));
+    if (pendingLength_ != 0) {
+      value_ = NumberValue(std::string_view(pending_, pendingLength_));
+      pendingLength_ = 0;
+    }
+    return value_;
   }
   void MoveTo(std::string_view text);
   void MoveBy(std::string_view text);
 
  private:
   static constexpr std::size_t kPendingBytes = 23;
-  double value_ = 0;
+  mutable double value_ = 0;
   char pending_[kPendingBytes] = {};
-  unsigned char pendingLength_ = 0;
+  mutable unsigned char pendingLength_ = 0;
 };
 
 // The axes the restart does not bring back, A, B, C, U, V and W (in that

@@ -2,18 +2,22 @@
 
 #include <optional>
 
+#include "textfile/short_copy.h"
+
 namespace gcode {
 
 namespace {
 
 constexpr std::size_t kZ = 2;
 
-// The index of an axis letter, or kPositionAxes for another letter.
+// The index of an axis letter, or kPositionAxes for another letter: X, Y
+// and Z follow one another in the code.
 std::size_t AxisIndex(char letter) {
-  for (std::size_t i = 0; i < kPositionAxes; ++i) {
-    if (kPositionLetters[i] == letter) return i;
-  }
-  return kPositionAxes;
+  static_assert(kPositionLetters[1] == kPositionLetters[0] + 1 &&
+                kPositionLetters[2] == kPositionLetters[0] + 2);
+  const auto index =
+      static_cast<std::size_t>(static_cast<unsigned char>(letter - kPositionLetters[0]));
+  return index < kPositionAxes ? index : kPositionAxes;
 }
 
 // What the G words of a block do to the meaning of its axis words.
@@ -97,7 +101,7 @@ void AxisPlace::Settle() const {
 void AxisPlace::MoveTo(std::string_view text, std::uint64_t line) {
   line_ = line;
   if (text.size() <= kPendingBytes) {
-    text.copy(pending_, text.size());
+    short_copy::Copy(pending_, text.data(), text.size());
     pendingLength_ = static_cast<unsigned char>(text.size());
     return;
   }

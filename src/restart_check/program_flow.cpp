@@ -42,7 +42,7 @@ bool LineNamesBlock(LineView line, gcode::Block& block) {
 }
 
 bool InputNamesBlocks(FileSystem& fileSystem, const std::string& fileName,
-                      const InputReadPlaces& places, const PlannedCuts& plan) {
+                      const gcode::InputReadPlaces& places, const PlannedCuts& plan) {
   FileTable files(fileSystem);
   files.OpenInput(kInputFile, fileName, places.open);
   gcode::Block block;

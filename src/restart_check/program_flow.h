@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "gcode/block_reader.h"
+#include "gcode/block_stream.h"
 #include "restart_check/check_report.h"
-#include "run_control/run_time_error.h"
 #include "split/planned_cuts.h"
 #include "textfile/line_view.h"
 
@@ -34,19 +34,11 @@ std::optional<double> NamedBlock(const gcode::Block& block);
 // most lines of most programs do not, and are passed by unread.
 bool LineNamesBlock(LineView line, gcode::Block& block);
 
-// Where a mode's reading of the input fails: at its opening (and closing),
-// at its test for the end, at a read.
-struct InputReadPlaces {
-  FailPlace open;
-  FailPlace endTest;
-  FailPlace read;
-};
-
 // Whether a line of `fileName` names a block to call or jump to, read
 // through `fileSystem` up to the first that does; stops once the copy no
 // longer waits for `plan`.
 bool InputNamesBlocks(FileSystem& fileSystem, const std::string& fileName,
-                      const InputReadPlaces& places, const PlannedCuts& plan);
+                      const gcode::InputReadPlaces& places, const PlannedCuts& plan);
 
 // Finds the line each reference lands on, from the blocks of every line in
 // order: the first block of that number after the call, else the last one

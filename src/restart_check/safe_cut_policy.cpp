@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/cp866.h"
 #include "gcode/block_reader.h"
+#include "gcode/block_stream.h"
 #include "restart_check/check_fail_places.h"
 #include "restart_check/header_position.h"
 #include "restart_check/program_flow.h"
@@ -16,6 +17,14 @@
 #include "textfile/file_table.h"
 
 using gcode::ModalState;
+
+namespace {
+
+// Where the plan's readings of the input fail.
+constexpr gcode::InputReadPlaces kSafeCutReading{
+    fail_place::kSafeCutInputOpen, fail_place::kSafeCutEndTest, fail_place::kSafeCutRead};
+
+}  // namespace
 
 void SafeCutPolicy::Prepare(const SplitState& state) {
   PlanInput input{std::string(state.inputFileName), state.maxBlock,
@@ -40,10 +49,7 @@ void SafeCutPolicy::Plan(const PlanInput& input) {
   // cuts as it decides them. A program with calls or jumps that count is
   // searched again, once the lines they land on are known.
   SideQuestion callsOrJumps([this, &input] {
-    return InputNamesBlocks(
-        fileSystem_, input.fileName,
-        {fail_place::kSafeCutInputOpen, fail_place::kSafeCutEndTest, fail_place::kSafeCutRead},
-        cuts_);
+    return InputNamesBlocks(fileSystem_, input.fileName, kSafeCutReading, cuts_);
   });
   SafePlaceFinder first(setup);
   const bool firstWholeInput = Search(input.fileName, first, &callsOrJumps);
@@ -71,24 +77,22 @@ void SafeCutPolicy::Plan(const PlanInput& input) {
 bool SafeCutPolicy::Search(const std::string& fileName, SafePlaceFinder& finder,
                            const SideQuestion* callsOrJumps) {
   bool tell = callsOrJumps == nullptr;
-  FileTable files(fileSystem_);
-  files.OpenInput(kInputFile, fileName, fail_place::kSafeCutInputOpen);
-  files.KeepLineViews(kInputFile, finder.LineViews(), fail_place::kSafeCutInputOpen);
+  gcode::BlockStream lines(fileSystem_, fileName, kSafeCutReading);
+  lines.KeepLineViews(finder.LineViews());
+  LineView line;
+  gcode::Block block;
   bool atEnd = false;
   while (!finder.Full()) {
     cuts_.StopIfAsked();
-    const LineViewOrEnd next = files.ReadTextLineViewUnlessAtEnd(
-        kInputFile, fail_place::kSafeCutEndTest, fail_place::kSafeCutRead);
-    if (next.AtEnd()) {
+    if (!lines.Next(line, block)) {
       atEnd = true;
       break;
     }
-    finder.Line(next.Line());
+    finder.Line(line, block);
     if (!tell) tell = callsOrJumps->AnswerIfKnown() == false;
     if (tell) TellCuts(finder);
   }
   if (atEnd) finder.End();
-  files.CloseFile(kInputFile, fail_place::kSafeCutInputOpen);
   return atEnd;
 }
 

@@ -144,13 +144,17 @@ SafePlaceFinder::FirstLook SafePlaceFinder::LookAtCandidate(const HeaderTexts& h
 }
 
 void SafePlaceFinder::Line(LineView view) {
-  ++number_;
   gcode::ReadBlockReadingPast(view, block_);
-  const gcode::BlockEffect effect = gcode::ApplyBlock(program_, block_, number_);
-  position_.Note(block_, program_, effect, number_);
+  Line(view, block_);
+}
+
+void SafePlaceFinder::Line(LineView view, const gcode::Block& block) {
+  ++number_;
+  const gcode::BlockEffect effect = gcode::ApplyBlock(program_, block, number_);
+  position_.Note(block, program_, effect, number_);
   tracking_.Note<TrackingMode::kLeftForLater>(view);
   if (effect.flowCode != 0 && references_.size() < kMaxFollowedReferences) {
-    if (const std::optional<double> target = NamedBlock(block_)) {
+    if (const std::optional<double> target = NamedBlock(block)) {
       references_.push_back({number_, *target});
     }
   }

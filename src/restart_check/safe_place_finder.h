@@ -53,6 +53,8 @@ class SafePlaceFinder {
   // `line` must stay valid until the input reuses its room, which the
   // input tells LineViews() first.
   void Line(LineView line);
+  // The same with the line's block already read.
+  void Line(LineView line, const gcode::Block& block);
   // The input has ended: the candidates still waiting are judged with the
   // rest of the program as their part.
   void End();

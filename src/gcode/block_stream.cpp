@@ -1,0 +1,146 @@
+#include "gcode/block_stream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "textfile/file_table.h"
+
+namespace gcode {
+
+namespace {
+
+// The stream reads through a file table of its own, where the input is its
+// only file.
+constexpr FileNumber kStreamInput = 1;
+
+// A batch holds up to this many lines, or bytes of lines: enough to keep
+// the two threads from waiting on each other often, and little enough to
+// stay in the caches. Three batches: one read into, one walked, one between.
+constexpr std::size_t kBatchLines = 1024;
+constexpr std::size_t kBatchBytes = 64 * 1024;
+constexpr std::size_t kBatches = 3;
+
+}  // namespace
+
+BlockStream::BlockStream(FileSystem& fileSystem, std::string fileName, InputReadPlaces places)
+    : batches_(kBatches) {
+  for (Batch& batch : batches_) {
+    // A line of the file layer has at most 255 bytes; each copy is followed
+    // by the room a reading past its end needs.
+    batch.bytes.assign(kBatchBytes + 256 + kLineViewSlack, '\0');
+    batch.lines.reserve(kBatchLines);
+    empty_.push_back(&batch);
+  }
+  thread_ = std::thread([this, &fileSystem, fileName = std::move(fileName), places] {
+    Read(fileSystem, fileName, places);
+  });
+}
+
+BlockStream::~BlockStream() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+  }
+  changed_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+BlockStream::Batch* BlockStream::EmptyBatch() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [&] { return stopped_ || !empty_.empty(); });
+  if (stopped_) return nullptr;
+  Batch* batch = empty_.front();
+  empty_.pop_front();
+  batch->used = 0;
+  batch->words.clear();
+  batch->lines.clear();
+  batch->last = false;
+  batch->failure = nullptr;
+  return batch;
+}
+
+void BlockStream::Hand(Batch* batch) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    full_.push_back(batch);
+  }
+  changed_.notify_all();
+}
+
+BlockStream::Batch* BlockStream::FullBatch() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (current_ != nullptr) {
+    empty_.push_back(current_);
+    current_ = nullptr;
+    changed_.notify_all();
+  }
+  changed_.wait(lock, [&] { return !full_.empty(); });
+  Batch* batch = full_.front();
+  full_.pop_front();
+  return batch;
+}
+
+void BlockStream::Read(FileSystem& fileSystem, const std::string& fileName,
+                       InputReadPlaces places) {
+  Batch* batch = EmptyBatch();
+  if (batch == nullptr) return;
+  try {
+    FileTable files(fileSystem);
+    files.OpenInput(kStreamInput, fileName, places.open);
+    Block block;
+    while (true) {
+      const LineViewOrEnd next =
+          files.ReadTextLineViewUnlessAtEnd(kStreamInput, places.endTest, places.read);
+      if (next.AtEnd()) break;
+      const std::string_view bytes = next.Line().Bytes();
+      if (batch->lines.size() == kBatchLines || batch->used + bytes.size() > kBatchBytes) {
+        Hand(batch);
+        batch = EmptyBatch();
+        if (batch == nullptr) return;
+      }
+      char* const copy = batch->bytes.data() + batch->used;
+      std::memcpy(copy, bytes.data(), bytes.size());
+      // The words point into the copy, which stays until the walk is done
+      // with the batch.
+      ReadBlockReadingPast(LineView(std::string_view(copy, bytes.size())), block);
+      batch->lines.push_back(Batch::Line{batch->used, bytes.size(), batch->words.size(),
+                                         block.wordCount, block.blockDelete, block.programLine,
+                                         block.unreadText, block.wordsOnly});
+      batch->words.insert(batch->words.end(), block.words.begin(),
+                          block.words.begin() + static_cast<std::ptrdiff_t>(block.wordCount));
+      batch->used += bytes.size();
+    }
+    files.CloseFile(kStreamInput, places.open);
+    batch->last = true;
+  } catch (...) {
+    batch->failure = std::current_exception();
+    batch->last = true;
+  }
+  Hand(batch);
+}
+
+bool BlockStream::Next(LineView& line, Block& block) {
+  while (current_ == nullptr || nextLine_ == current_->lines.size()) {
+    if (current_ != nullptr) {
+      if (current_->failure) std::rethrow_exception(current_->failure);
+      if (current_->last) return false;
+      // The lines handed out lie in the batch that is given back now.
+      if (keeper_ != nullptr) keeper_->ViewsDue();
+    }
+    current_ = FullBatch();
+    nextLine_ = 0;
+  }
+  const Batch::Line& at = current_->lines[nextLine_++];
+  line = LineView(std::string_view(current_->bytes.data() + at.offset, at.size));
+  std::copy_n(current_->words.begin() + static_cast<std::ptrdiff_t>(at.firstWord), at.wordCount,
+              block.words.begin());
+  block.wordCount = at.wordCount;
+  block.blockDelete = at.blockDelete;
+  block.programLine = at.programLine;
+  block.unreadText = at.unreadText;
+  block.wordsOnly = at.wordsOnly;
+  return true;
+}
+
+}  // namespace gcode

@@ -1,0 +1,98 @@
+// The lines of an input and their blocks, read and parsed on a thread of
+// their own ahead of the walk that applies them, so that a walk over a long
+// program takes about as long as the slower of the two halves rather than
+// both. The lines are handed out in order, each as the file layer reads it,
+// with its block as ReadBlock reads it; a failure of the reading is raised
+// where it happened, after the lines before it.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gcode/block_reader.h"
+#include "run_control/run_time_error.h"
+#include "textfile/line_view.h"
+
+class FileSystem;
+
+namespace gcode {
+
+// Where a reading of the input fails: at its opening (and closing), at its
+// test for the end, at a read.
+struct InputReadPlaces {
+  FailPlace open;
+  FailPlace endTest;
+  FailPlace read;
+};
+
+class BlockStream {
+ public:
+  // Starts reading `fileName` through `fileSystem`, which must outlive the
+  // stream and may be used by other threads at the same time.
+  BlockStream(FileSystem& fileSystem, std::string fileName, InputReadPlaces places);
+  BlockStream(const BlockStream&) = delete;
+  BlockStream& operator=(const BlockStream&) = delete;
+  // Stops the reading, if it still runs, and waits for it.
+  ~BlockStream();
+
+  // The next line into `line` and its block into `block`; false at the
+  // input's end. The line stays valid until the stream tells the keeper
+  // (KeepLineViews) that the room of its lines is due. Raises what the
+  // reading raised once the lines before it are handed out.
+  bool Next(LineView& line, Block& block);
+
+  // Told before the room of the lines handed out so far is reused.
+  void KeepLineViews(LineViewKeeper& keeper) { keeper_ = &keeper; }
+
+ private:
+  // Lines in a row, their bytes one after another (each followed by room
+  // the block reader may read past it) and their words.
+  struct Batch {
+    struct Line {
+      std::size_t offset;
+      std::size_t size;
+      std::size_t firstWord;
+      std::size_t wordCount;
+      bool blockDelete;
+      bool programLine;
+      bool unreadText;
+      bool wordsOnly;
+    };
+    std::vector<char> bytes;
+    std::size_t used = 0;
+    std::vector<Word> words;
+    std::vector<Line> lines;
+    bool last = false;           // the input ends after these lines
+    std::exception_ptr failure;  // raised after these lines
+  };
+
+  void Read(FileSystem& fileSystem, const std::string& fileName, InputReadPlaces places);
+  // The reading's next empty batch; null once the stream is stopped.
+  Batch* EmptyBatch();
+  void Hand(Batch* batch);
+  // The walk's next full batch, in order.
+  Batch* FullBatch();
+
+  std::atomic<bool> stopped_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Batch*> empty_;
+  std::deque<Batch*> full_;
+  std::vector<Batch> batches_;
+
+  // The walk's own.
+  Batch* current_ = nullptr;
+  std::size_t nextLine_ = 0;
+  LineViewKeeper* keeper_ = nullptr;
+
+  std::thread thread_;  // last: it starts once the rest is made
+};
+
+}  // namespace gcode
