@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gcode/block_reader.h"
+#include "gcode/block_stream.h"
 #include "numtext/number_conversions.h"
 #include "restart_check/check_fail_places.h"
 #include "restart_check/cut_judge.h"
@@ -95,28 +96,28 @@ class ProgramWalk {
     nextCutLine_ = progress_.CutLine(0);
   }
 
-  void Line(LineView view) {
+  // Input line `view` and its block as ReadBlock reads it.
+  void Line(LineView view, const gcode::Block& block) {
     const std::string_view line = view.Bytes();
     ++number_;
-    gcode::ReadBlockReadingPast(view, block_);
     path_.Before(program_);
-    const gcode::BlockEffect effect = gcode::ApplyBlock(program_, block_, number_);
-    position_.Note(block_, program_, effect, number_);
-    path_.After(program_, block_, effect, report_);
+    const gcode::BlockEffect effect = gcode::ApplyBlock(program_, block, number_);
+    position_.Note(block, program_, effect, number_);
+    path_.After(program_, block, effect, report_);
     if (number_ >= kFirstRenumberedLine && KeepsDigitsOfOwnNumberWord(line)) {
       firstCharacter_.Note(number_);
     }
-    if (!block_.wordsOnly && std::memchr(line.data(), '\n', line.size()) != nullptr) {
+    if (!block.wordsOnly && std::memchr(line.data(), '\n', line.size()) != nullptr) {
       lineFeeds_.Note(number_);
     }
     if (effect.flowCode != 0) {
-      if (const std::optional<double> target = NamedBlock(block_)) {
+      if (const std::optional<double> target = NamedBlock(block)) {
         references_.Note(number_);
         if (followed_.size() < kMaxFollowedReferences) followed_.push_back({number_, *target});
       }
     }
-    if (effect.unreadWord) unread_.NoteWords(block_, number_);
-    if (block_.unreadText) unread_.NoteText(line, number_);
+    if (effect.unreadWord) unread_.NoteWords(block, number_);
+    if (block.unreadText) unread_.NoteText(line, number_);
     if (number_ == kToolChangeLine) toolChangeLead_ = effect.toolChange;
     if (number_ == kSpindleStartLine) spindleStartLead_ = effect.spindleStart;
     if (pending_) {
@@ -227,7 +228,6 @@ class ProgramWalk {
   CheckReport& report_;
   ModalState program_;
   gcode::ToolPosition position_;
-  gcode::Block block_;
   PathRecorder path_{settings_.keepPath};
   std::uint64_t number_ = 0;
   std::optional<std::uint64_t> nextCutLine_;
@@ -361,9 +361,13 @@ SplitPlan WalkProgram(const std::string& fileName, PlanProgress& progress,
   ProgramWalk walk(progress, settings, report);
   LongLineWatch watch(fileSystem);
   {
-    FileTable files(watch);
-    ReadEveryLine(files, fileName, fail_place::kCheckInputOpen, fail_place::kCheckEndTest,
-                  fail_place::kCheckRead, [&walk](LineView line) { walk.Line(line); });
+    // The stream reads through the watch, which is left to it until it ends.
+    gcode::BlockStream lines(
+        watch, fileName,
+        {fail_place::kCheckInputOpen, fail_place::kCheckEndTest, fail_place::kCheckRead});
+    LineView line;
+    gcode::Block block;
+    while (lines.Next(line, block)) walk.Line(line, block);
   }
   watch.Finish();
   SplitPlan plan = walk.End(watch);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "gcode/block_reader.h"
+#include "gcode/block_stream.h"
 #include "gcode/tool_position.h"
 #include "restart_check/program_flow.h"
 #include "restore_state/restore_fail_places.h"
@@ -54,12 +55,20 @@ struct KeptState {
 class ProgramModel {
  public:
   explicit ProgramModel(const ModalState& startState) : program_(startState) {}
+  ProgramModel(const ProgramModel&) = delete;
+  ProgramModel& operator=(const ProgramModel&) = delete;
 
   void Line(LineView view) {
+    gcode::ReadBlockReadingPast(view, read_);
+    Line(read_);
+  }
+
+  // The next line, whose block is `block`; it stays as it is until the next.
+  void Line(const gcode::Block& block) {
+    block_ = &block;
     ++number_;
-    gcode::ReadBlockReadingPast(view, block_);
-    effect_ = gcode::ApplyBlock(program_, block_, number_);
-    position_.Note(block_, program_, effect_, number_);
+    effect_ = gcode::ApplyBlock(program_, block, number_);
+    position_.Note(block, program_, effect_, number_);
     if (program_.workOffset.line == number_) NoteOffsetWords();
     NoteCoolantAndToolChange();
     const gcode::AxisPlace& z = position_.Axis(2);
@@ -67,7 +76,7 @@ class ProgramModel {
   }
 
   std::uint64_t Number() const { return number_; }
-  const gcode::Block& CurrentBlock() const { return block_; }
+  const gcode::Block& CurrentBlock() const { return *block_; }
   const gcode::BlockEffect& Effect() const { return effect_; }
   const ModalState& Program() const { return program_; }
   // The tool's place is known, and not the change position a tool change
@@ -129,8 +138,8 @@ class ProgramModel {
     offsetWords_.clear();
     if (code == 0 || code == 53) return;
     offsetWords_ = gcode::CodeText('G', code);
-    for (std::size_t i = 0; i < block_.wordCount; ++i) {
-      const gcode::Word& word = block_.words[i];
+    for (std::size_t i = 0; i < block_->wordCount; ++i) {
+      const gcode::Word& word = block_->words[i];
       if (word.letter == 'X' || word.letter == 'Y' || word.letter == 'Z') {
         offsetWords_ += word.letter;
         offsetWords_ += word.text;
@@ -142,8 +151,8 @@ class ProgramModel {
   // both, as do the ends of the program. A tool change takes the tool to
   // the change position, away from every axis's place.
   void NoteCoolantAndToolChange() {
-    for (std::size_t i = 0; i < block_.wordCount; ++i) {
-      const gcode::Word& word = block_.words[i];
+    for (std::size_t i = 0; i < block_->wordCount; ++i) {
+      const gcode::Word& word = block_->words[i];
       if (word.letter != 'M') continue;
       const std::optional<int> code = gcode::WholeCode(word.text);
       if (!code) continue;
@@ -154,7 +163,7 @@ class ProgramModel {
     }
     if (effect_.moves && program_.distance.code == 90) {
       for (std::size_t axis = 0; axis < gcode::kPositionAxes; ++axis) {
-        if (block_.Has(gcode::kPositionLetters[axis])) placedSinceToolChange_ |= 1u << axis;
+        if (block_->Has(gcode::kPositionLetters[axis])) placedSinceToolChange_ |= 1u << axis;
       }
     }
   }
@@ -165,7 +174,8 @@ class ProgramModel {
   bool mist_ = false;
   bool flood_ = false;
   unsigned placedSinceToolChange_ = kEveryAxis;
-  gcode::Block block_;
+  gcode::Block read_;                   // a line read here
+  const gcode::Block* block_ = &read_;  // the last line's
   gcode::BlockEffect effect_;
   std::uint64_t number_ = 0;
   std::string offsetWords_;
@@ -187,6 +197,26 @@ void ReadInput(FileSystem& fileSystem, const std::string& fileName, const Planne
     line(next.Line());
   }
   files.CloseFile(kInputFile, fail_place::kRestoreInputOpen);
+}
+
+// Where the plan's readings of the input fail.
+constexpr gcode::InputReadPlaces kRestoreReading{
+    fail_place::kRestoreInputOpen, fail_place::kRestoreEndTest, fail_place::kRestoreRead};
+
+// Reads every line of `fileName` through `fileSystem` into `line` with its
+// block, read ahead on a thread of the stream's own; stops once the copy no
+// longer waits for `plan`.
+template <typename LineHandler>
+void ReadInputBlocks(FileSystem& fileSystem, const std::string& fileName, const PlannedCuts& plan,
+                     LineHandler&& line) {
+  gcode::BlockStream lines(fileSystem, fileName, kRestoreReading);
+  LineView view;
+  gcode::Block block;
+  while (true) {
+    plan.StopIfAsked();
+    if (!lines.Next(view, block)) break;
+    line(block);
+  }
 }
 
 // The cuts of the parts: each at the latest restorable line at or before
@@ -278,10 +308,7 @@ void RestorePolicy::Plan(const std::string& fileName, double maxBlock) {
   // tells its cuts to the copy as it decides them.
   std::vector<FlowReference> flow;
   SideQuestion callsOrJumps([this, &fileName] {
-    return InputNamesBlocks(
-        fileSystem_, fileName,
-        {fail_place::kRestoreInputOpen, fail_place::kRestoreEndTest, fail_place::kRestoreRead},
-        cuts_);
+    return InputNamesBlocks(fileSystem_, fileName, kRestoreReading, cuts_);
   });
   // The state at each cut is taken as the plan passes the cut's line; only
   // a cut at the limit of a part whose limit the plan had passed before it
@@ -297,7 +324,7 @@ void RestorePolicy::Plan(const std::string& fileName, double maxBlock) {
     ProgramModel model(settings_.startState);
     KeptState lastRestorable;
     cutStates.clear();
-    ReadInput(fileSystem_, fileName, &cuts_, [&](LineView view) {
+    ReadInputBlocks(fileSystem_, fileName, cuts_, [&](const gcode::Block& block) {
       planner.LineComes(model.Number() + 1);
       for (std::size_t cut = cutStates.size(); cut < planner.Cuts().size(); ++cut) {
         const std::vector<std::size_t>& atLimitParts = planner.AtLimit();
@@ -313,7 +340,7 @@ void RestorePolicy::Plan(const std::string& fileName, double maxBlock) {
       for (; tell && told < cutStates.size() && cutStates[told]; ++told) {
         cuts_.Add(planner.Cuts()[told], RestoringHeader(*cutStates[told]));
       }
-      model.Line(view);
+      model.Line(block);
       if (noteFlow && model.Effect().flowCode != 0 && flow.size() < kMaxFollowedReferences) {
         if (const std::optional<double> target = NamedBlock(model.CurrentBlock())) {
           flow.push_back({model.Number(), *target});
