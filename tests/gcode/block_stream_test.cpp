@@ -1,0 +1,183 @@
+// The block stream hands out the lines of an input and their blocks as the
+// file layer and the block reader give them one by one, across its batches;
+// a failed read comes after the lines read before it, and a walk that stops
+// early stops the stream.
+#include "gcode/block_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "run_control/run_time_error.h"
+#include "support/scratch_folder.h"
+#include "textfile/file_system.h"
+#include "textfile/file_table.h"
+
+namespace {
+
+constexpr gcode::InputReadPlaces kPlaces{{901}, {902}, {903}};
+
+// The real files, whose reads fail with EIO once `readable` bytes are read.
+class FailingReads final : public FileSystem {
+ public:
+  explicit FailingReads(std::size_t readable) : readable_(readable) {}
+  SystemResult OpenForReading(const char* name) override { return real_.OpenForReading(name); }
+  SystemResult OpenForWriting(const char* name) override { return real_.OpenForWriting(name); }
+  SystemResult Identify(FileHandle handle, FileIdentity& identity) override {
+    return real_.Identify(handle, identity);
+  }
+  SystemResult Truncate(FileHandle handle, std::uint64_t length) override {
+    return real_.Truncate(handle, length);
+  }
+  SystemResult Read(FileHandle handle, char* buffer, std::size_t size) override {
+    if (read_ >= readable_) return SystemResult{0, EIO};
+    const SystemResult result = real_.Read(handle, buffer, std::min(size, readable_ - read_));
+    if (!result.Failed()) read_ += static_cast<std::size_t>(result.value);
+    return result;
+  }
+  SystemResult Write(FileHandle handle, const char* bytes, std::size_t size) override {
+    return real_.Write(handle, bytes, size);
+  }
+  SystemResult Close(FileHandle handle) override { return real_.Close(handle); }
+  SystemResult KindOfPath(const char* path, FileKind& kind) override {
+    return real_.KindOfPath(path, kind);
+  }
+  SystemResult RenameReplacing(const char* from, const char* to) override {
+    return real_.RenameReplacing(from, to);
+  }
+  SystemResult RemoveFile(const char* name) override { return real_.RemoveFile(name); }
+
+ private:
+  FileSystem& real_ = RealFileSystem();
+  std::size_t readable_;
+  std::size_t read_ = 0;
+};
+
+// A line and its block, as text: "line|letter text ...|flags".
+std::string Seen(LineView line, const gcode::Block& block) {
+  std::string seen(line.Bytes());
+  seen += '|';
+  for (std::size_t i = 0; i < block.wordCount; ++i) {
+    seen += block.words[i].letter;
+    seen += std::string(block.words[i].text) + " ";
+  }
+  seen += '|';
+  seen += block.blockDelete ? 'd' : '-';
+  seen += block.programLine ? 'p' : '-';
+  seen += block.unreadText ? 'u' : '-';
+  seen += block.wordsOnly ? 'w' : '-';
+  return seen;
+}
+
+// More lines and bytes than a batch holds, lines longer than the file layer
+// hands out whole, comments, blanks and a line of no words.
+std::string Program() {
+  std::string bytes;
+  for (int n = 1; n <= 5000; ++n) {
+    std::string line = "N" + std::to_string(n) + "G01X" + std::to_string(n % 97) + ".5Y-" +
+                       std::to_string(n % 13) + ".F200";
+    if (n % 7 == 0) line += " (PASS " + std::to_string(n) + ")";
+    if (n % 500 == 0) line = "/" + line + std::string(300, 'Z');
+    if (n % 777 == 0) line = "%" + std::to_string(n);
+    bytes += line + "\r\n";
+  }
+  return bytes;
+}
+
+// What the file layer and the block reader give, one line after another.
+std::vector<std::string> ReadOneByOne(const std::string& path) {
+  std::vector<std::string> seen;
+  FileTable files(RealFileSystem());
+  files.OpenInput(1, path, {1});
+  gcode::Block block;
+  while (true) {
+    const LineViewOrEnd next = files.ReadTextLineViewUnlessAtEnd(1, {2}, {3});
+    if (next.AtEnd()) break;
+    gcode::ReadBlockReadingPast(next.Line(), block);
+    seen.push_back(Seen(next.Line(), block));
+  }
+  return seen;
+}
+
+class CountingKeeper final : public LineViewKeeper {
+ public:
+  void ViewsDue() noexcept override { ++due; }
+  int due = 0;
+};
+
+TEST(BlockStreamTest, HandsOutTheLinesAndBlocksOfTheFileLayerInOrder) {
+  ScratchFolder folder;
+  folder.WriteFile("P.NC", Program());
+  const std::vector<std::string> expected = ReadOneByOne(folder.Path("P.NC"));
+  ASSERT_GT(expected.size(), 5000u);  // the long lines come in pieces
+
+  std::vector<std::string> seen;
+  CountingKeeper keeper;
+  {
+    gcode::BlockStream lines(RealFileSystem(), folder.Path("P.NC"), kPlaces);
+    lines.KeepLineViews(keeper);
+    LineView line;
+    gcode::Block block;
+    while (lines.Next(line, block)) seen.push_back(Seen(line, block));
+    EXPECT_FALSE(lines.Next(line, block));  // the end stays the end
+  }
+  EXPECT_EQ(seen, expected);
+  EXPECT_GT(keeper.due, 0);  // told before the room of lines handed out was reused
+}
+
+TEST(BlockStreamTest, AFailedReadComesAfterTheLinesReadBeforeIt) {
+  ScratchFolder folder;
+  const std::string program = Program();
+  folder.WriteFile("P.NC", program);
+  const std::vector<std::string> whole = ReadOneByOne(folder.Path("P.NC"));
+  FailingReads failing(program.size() / 2);
+  gcode::BlockStream lines(failing, folder.Path("P.NC"), kPlaces);
+  LineView line;
+  gcode::Block block;
+  std::size_t count = 0;
+  try {
+    while (lines.Next(line, block)) {
+      ASSERT_LT(count, whole.size());
+      EXPECT_EQ(Seen(line, block), whole[count]);
+      ++count;
+    }
+    FAIL() << "no failure after " << count << " lines";
+  } catch (const RunTimeError& failure) {
+    EXPECT_EQ(failure.failPosition(), kPlaces.read.value);
+  }
+  EXPECT_GT(count, 1000u);
+  EXPECT_LT(count, whole.size());
+}
+
+TEST(BlockStreamTest, AnInputThatCannotBeOpenedFailsAtTheOpening) {
+  ScratchFolder folder;
+  gcode::BlockStream lines(RealFileSystem(), folder.Path("MISSING.NC"), kPlaces);
+  LineView line;
+  gcode::Block block;
+  try {
+    lines.Next(line, block);
+    FAIL() << "a missing input was read";
+  } catch (const RunTimeError& failure) {
+    EXPECT_EQ(failure.failPosition(), kPlaces.open.value);
+  }
+}
+
+TEST(BlockStreamTest, AWalkThatStopsEarlyStopsTheStream) {
+  ScratchFolder folder;
+  std::string big;
+  for (int copy = 0; copy < 20; ++copy) big += Program();
+  folder.WriteFile("P.NC", big);
+  gcode::BlockStream lines(RealFileSystem(), folder.Path("P.NC"), kPlaces);
+  LineView line;
+  gcode::Block block;
+  ASSERT_TRUE(lines.Next(line, block));
+  EXPECT_EQ(Seen(line, block).substr(0, 6), "N1G01X");
+  // Leaving the scope stops the reading thread and waits for it; a stream
+  // that did not stop would hang here.
+}
+
+}  // namespace
