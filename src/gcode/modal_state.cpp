@@ -95,13 +95,14 @@ void SetValue(ValueSetting& setting, std::string_view text, std::uint64_t line) 
   setting.line = line;
 }
 
-// The row of a G or M word, or none for a code outside the tables.
-const CodeRow* RowOf(char letter, std::string_view text) {
-  const std::optional<int> code = WholeCode(text);
+// The row of a G or M word of that code, or none for a code outside the tables.
+const CodeRow* RowOf(char letter, std::optional<int> code) {
   if (!code || *code >= kCodeTableSize) return nullptr;
   const CodeRow& row = (letter == 'G' ? kGCodes : kMCodes)[*code];
   return row.action == CodeAction::kUnread ? nullptr : &row;
 }
+
+const CodeRow* RowOf(char letter, std::string_view text) { return RowOf(letter, WholeCode(text)); }
 
 // What the block's codes leave for its other words to do.
 struct CodeOutcome {
@@ -218,8 +219,13 @@ BlockEffect ApplyBlock(ModalState& state, const Block& block, std::uint64_t line
   for (std::size_t i = 0; i < block.wordCount; ++i) {
     const Word& word = block.words[i];
     if (word.letter != 'G' && word.letter != 'M') continue;
-    if (const CodeRow* row = RowOf(word.letter, word.text)) {
-      ApplyCode(state, *row, *WholeCode(word.text), block, line, effect, outcome);
+    const std::optional<int> code = WholeCode(word.text);
+    if (word.letter == 'G' && code && *code < 128) {
+      effect.gCodes[static_cast<std::size_t>(*code / 64)] |= std::uint64_t{1} << (*code % 64);
+      if (*code == 98 || *code == 99) effect.retractCode = *code;
+    }
+    if (const CodeRow* row = RowOf(word.letter, code)) {
+      ApplyCode(state, *row, *code, block, line, effect, outcome);
     } else {
       effect.unreadWord = true;
     }

@@ -127,6 +127,13 @@ struct BlockEffect {
   // It holds a G or M code or an address whose effect this state does not
   // follow (ModelsWord): the state after it may not be the control's.
   bool unreadWord = false;
+  // Its G codes below 128 whose values are whole (WholeCode), bit c of word
+  // c / 64 for G c, and the last of G98 and G99 in it (0: neither), for
+  // what follows the tool's place from the same block.
+  std::array<std::uint64_t, 2> gCodes{};
+  int retractCode = 0;
+
+  bool HasG(int code) const { return (gCodes[code / 64] >> (code % 64) & 1) != 0; }
 };
 
 // Applies the words of `block`, read from input line `line`, to `state`.

@@ -30,37 +30,14 @@ struct AxisWordMeaning {
   int retract = 0;         // 98 or 99 when the block has one
 };
 
-AxisWordMeaning MeaningOf(const Block& block) {
+AxisWordMeaning MeaningOf(const Block& block, const BlockEffect& effect) {
   AxisWordMeaning meaning;
-  for (std::size_t i = 0; i < block.wordCount; ++i) {
-    if (block.words[i].letter != 'G') continue;
-    const std::optional<int> code = WholeCode(block.words[i].text);
-    if (!code) continue;
-    switch (*code) {
-      case 52:
-        meaning.machine = true;
-        break;
-      case 28:
-        meaning.reference = true;
-        break;
-      case 92:
-        meaning.preset = !block.Has('S');
-        break;
-      case 59:
-        meaning.shift = true;
-        break;
-      case 53:
-      case 54:
-        meaning.datum = true;
-        break;
-      case 98:
-      case 99:
-        meaning.retract = *code;
-        break;
-      default:
-        break;
-    }
-  }
+  meaning.machine = effect.HasG(52);
+  meaning.reference = effect.HasG(28);
+  meaning.preset = effect.HasG(92) && !block.Has('S');
+  meaning.shift = effect.HasG(59);
+  meaning.datum = effect.HasG(53) || effect.HasG(54);
+  meaning.retract = effect.retractCode;
   return meaning;
 }
 
@@ -127,7 +104,7 @@ void AxisPlace::Lose(UnknownCause cause, std::uint64_t line) {
 
 void ToolPosition::Note(const Block& block, const ModalState& after, const BlockEffect& effect,
                         std::uint64_t line) {
-  const AxisWordMeaning meaning = MeaningOf(block);
+  const AxisWordMeaning meaning = MeaningOf(block, effect);
   if (meaning.retract != 0) returnToR_ = meaning.retract == 99;
   const bool cycle = IsCycle(after.cycle.code);
   if (cycle && !cycleOn_) {
