@@ -43,6 +43,12 @@ void PlannedCuts::StopIfAsked() const {
 }
 
 void PlannedCuts::Take(bool more) {
+  if (!thread_.joinable()) {
+    // No plan was started (the run never told the policy the limit): there
+    // is nothing to wait for, and no cut.
+    endTaken_ = true;
+    return;
+  }
   std::unique_lock<std::mutex> lock(mutex_);
   if (more) told_.wait(lock, [&] { return ended_ || toldCuts_.size() > cuts_.size(); });
   for (std::size_t i = cuts_.size(); i < toldCuts_.size(); ++i) cuts_.push_back(toldCuts_[i]);
