@@ -106,7 +106,8 @@ void BlockStream::Read(FileSystem& fileSystem, const std::string& fileName,
       ReadBlockReadingPast(LineView(std::string_view(copy, bytes.size())), block);
       batch->lines.push_back(Batch::Line{batch->used, bytes.size(), batch->words.size(),
                                          block.wordCount, block.blockDelete, block.programLine,
-                                         block.unreadText, block.wordsOnly});
+                                         block.unreadText, block.wordsOnly,
+                                         files.LastLineIsCutPiece(kStreamInput, places.read)});
       batch->words.insert(batch->words.end(), block.words.begin(),
                           block.words.begin() + static_cast<std::ptrdiff_t>(block.wordCount));
       batch->used += bytes.size();
@@ -140,6 +141,7 @@ bool BlockStream::Next(LineView& line, Block& block) {
   block.programLine = at.programLine;
   block.unreadText = at.unreadText;
   block.wordsOnly = at.wordsOnly;
+  lastLineIsCutPiece_ = at.cutPiece;
   return true;
 }
 

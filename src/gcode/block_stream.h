@@ -47,6 +47,9 @@ class BlockStream {
   // (KeepLineViews) that the room of its lines is due. Raises what the
   // reading raised once the lines before it are handed out.
   bool Next(LineView& line, Block& block);
+  // Whether the line Next gave last is a 255-byte piece of a longer line of
+  // the file, which the next line goes on with (FileTable::LastLineIsCutPiece).
+  bool LastLineIsCutPiece() const { return lastLineIsCutPiece_; }
 
   // Told before the room of the lines handed out so far is reused.
   void KeepLineViews(LineViewKeeper& keeper) { keeper_ = &keeper; }
@@ -64,6 +67,7 @@ class BlockStream {
       bool programLine;
       bool unreadText;
       bool wordsOnly;
+      bool cutPiece;
     };
     std::vector<char> bytes;
     std::size_t used = 0;
@@ -91,6 +95,7 @@ class BlockStream {
   Batch* current_ = nullptr;
   std::size_t nextLine_ = 0;
   LineViewKeeper* keeper_ = nullptr;
+  bool lastLineIsCutPiece_ = false;
 
   std::thread thread_;  // last: it starts once the rest is made
 };

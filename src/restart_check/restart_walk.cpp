@@ -11,7 +11,6 @@
 #include "restart_check/check_fail_places.h"
 #include "restart_check/cut_judge.h"
 #include "restart_check/header_position.h"
-#include "restart_check/long_line_watch.h"
 #include "restart_check/path_recorder.h"
 #include "restart_check/plan_progress.h"
 #include "restart_check/program_flow.h"
@@ -96,10 +95,21 @@ class ProgramWalk {
     nextCutLine_ = progress_.CutLine(0);
   }
 
-  // Input line `view` and its block as ReadBlock reads it.
-  void Line(LineView view, const gcode::Block& block) {
+  // Input line `view` and its block as ReadBlock reads it; `cutPiece` when
+  // the line is a 255-byte piece of a longer line of the file.
+  void Line(LineView view, const gcode::Block& block, bool cutPiece) {
     const std::string_view line = view.Bytes();
     ++number_;
+    // A line of the file longer than 255 bytes is read as pieces, each a
+    // line of its own: it counts once, at its first piece, once the next
+    // piece has come.
+    if (!afterCutPiece_) {
+      fileLineStart_ = number_;
+    } else if (longLineCounted_ != fileLineStart_) {
+      longLines_.Note(fileLineStart_);
+      longLineCounted_ = fileLineStart_;
+    }
+    afterCutPiece_ = cutPiece;
     path_.Before(program_);
     const gcode::BlockEffect effect = gcode::ApplyBlock(program_, block, number_);
     position_.Note(block, program_, effect, number_);
@@ -142,10 +152,10 @@ class ProgramWalk {
   }
 
   // Gives the plan, which is made by then.
-  SplitPlan End(const LongLineWatch& watch) {
+  SplitPlan End() {
     FinishPendingCut();
     SplitPlan plan = progress_.TakePlan();
-    AddRunFindings(plan, watch);
+    AddRunFindings(plan);
     return plan;
   }
 
@@ -181,7 +191,7 @@ class ProgramWalk {
     pending_.reset();
   }
 
-  void AddRunFindings(const SplitPlan& plan, const LongLineWatch& watch) {
+  void AddRunFindings(const SplitPlan& plan) {
     std::vector<Finding>& run = report_.runFindings;
     if (plan.partLimitReached) {
       run.push_back(RunFinding(FindingLevel::kError, "part-limit", plan.parts.back().lastLine,
@@ -202,9 +212,9 @@ class ProgramWalk {
           !toolChangeLead_ ? "line 4 is not a tool change, yet every restart replays it"
                            : "line 5 is not a spindle start, yet every restart replays it"));
     }
-    if (watch.longLineCount() > 0) {
-      run.push_back(RunFinding(FindingLevel::kError, "long-lines", watch.firstLongLine(),
-                               CountText(watch.longLineCount(), "line is", "lines are") +
+    if (longLines_.count > 0) {
+      run.push_back(RunFinding(FindingLevel::kError, "long-lines", longLines_.first,
+                               CountText(longLines_.count, "line is", "lines are") +
                                    " longer than 255 bytes and reach the parts cut into pieces"));
     }
     if (lineFeeds_.count > 0) {
@@ -234,6 +244,10 @@ class ProgramWalk {
   std::optional<PendingCut> pending_;
   LineCount firstCharacter_;
   LineCount lineFeeds_;
+  LineCount longLines_;
+  bool afterCutPiece_ = false;         // the line before was a cut piece
+  std::uint64_t fileLineStart_ = 0;    // the first piece of the file's line
+  std::uint64_t longLineCounted_ = 0;  // the first piece of the last long line counted
   LineCount references_;
   UnreadCodes unread_;
   std::vector<FlowReference> followed_;
@@ -359,18 +373,15 @@ HeaderTexts HeaderTextsOf(std::string_view header) {
 SplitPlan WalkProgram(const std::string& fileName, PlanProgress& progress,
                       const WalkSettings& settings, FileSystem& fileSystem, CheckReport& report) {
   ProgramWalk walk(progress, settings, report);
-  LongLineWatch watch(fileSystem);
   {
-    // The stream reads through the watch, which is left to it until it ends.
     gcode::BlockStream lines(
-        watch, fileName,
+        fileSystem, fileName,
         {fail_place::kCheckInputOpen, fail_place::kCheckEndTest, fail_place::kCheckRead});
     LineView line;
     gcode::Block block;
-    while (lines.Next(line, block)) walk.Line(line, block);
+    while (lines.Next(line, block)) walk.Line(line, block, lines.LastLineIsCutPiece());
   }
-  watch.Finish();
-  SplitPlan plan = walk.End(watch);
+  SplitPlan plan = walk.End();
   NameHeaderValueLines(fileName, fileSystem, report);
   CheckProgramFlow(fileName, fileSystem, walk.followed(), report);
   AddStaleParts(plan, fileSystem, report);

@@ -304,6 +304,10 @@ LineViewOrEnd FileTable::ReadTextLineViewUnlessAtEnd(FileNumber number, FailPlac
   return LineViewOrEnd(input.NextLine(readWhere));
 }
 
+bool FileTable::LastLineIsCutPiece(FileNumber number, FailPlace where) {
+  return impl_->InputOf(number, where).LastLineIsCutPiece();
+}
+
 void FileTable::KeepLineViews(FileNumber number, LineViewKeeper& keeper, FailPlace where) {
   impl_->InputOf(number, where).KeepLineViews(keeper);
 }

@@ -73,6 +73,10 @@ class FileTable {
   // ReadTextLineView at readWhere. One call for the two steps of a copy loop.
   LineViewOrEnd ReadTextLineViewUnlessAtEnd(FileNumber number, FailPlace endTestWhere,
                                             FailPlace readWhere);
+  // Whether the line read last for this number is a 255-byte piece of a
+  // longer line of the file, which the next line read, if any, goes on
+  // with. Error 54 (not open).
+  bool LastLineIsCutPiece(FileNumber number, FailPlace where);
   // From now on the views ReadTextLineView gives for this number stay valid
   // past the next call: `keeper` is told right before the room of the views
   // given so far is used again (for the next block of the file, or for a

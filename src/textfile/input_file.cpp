@@ -144,6 +144,7 @@ std::uint64_t InputFile::CountCommonLines(FailPlace where) {
 std::string_view InputFile::GatherLine(FailPlace where) {
   if (keeper_ != nullptr) keeper_->ViewsDue();  // the line that came last may lie in gathered_
   std::size_t length = 0;
+  lastLineIsCutPiece_ = false;
 
   while (true) {
     if (next_ == end_ && !RefillBlock(where)) {
@@ -166,7 +167,7 @@ std::string_view InputFile::GatherLine(FailPlace where) {
     length = static_cast<std::size_t>(std::copy(start, stop, gathered_ + length) - gathered_);
     next_ += span;
     if (length == kMaxLineLength) {
-      TakeLineEndAfterFullPiece(gathered_[length - 1] == kLineFeed, where);
+      lastLineIsCutPiece_ = !TakeLineEndAfterFullPiece(gathered_[length - 1] == kLineFeed, where);
       return std::string_view(gathered_, length);
     }
   }
@@ -186,11 +187,11 @@ void InputFile::DropLineFeeds(FailPlace where) {
 // line, not as that line and an empty one. A CR after an LF is no line end
 // of the piece: it is left, and the next read, with nothing collected, ends
 // an empty line there.
-void InputFile::TakeLineEndAfterFullPiece(bool endsOnLineFeed, FailPlace where) {
-  if (endsOnLineFeed) return;
-  if (next_ == end_ && !RefillBlock(where)) return;
-  if (buffer_[next_] == kCarriageReturn) {
-    ++next_;
-    DropLineFeeds(where);
-  }
+bool InputFile::TakeLineEndAfterFullPiece(bool endsOnLineFeed, FailPlace where) {
+  if (endsOnLineFeed) return false;
+  if (next_ == end_ && !RefillBlock(where)) return false;
+  if (buffer_[next_] != kCarriageReturn) return false;
+  ++next_;
+  DropLineFeeds(where);
+  return true;
 }

@@ -44,9 +44,16 @@ class InputFile {
   // piece, not after an LF, ends the line with that piece.
   // Errors 62 (nothing left) and the mapped read failures.
   LineView NextLine(FailPlace where) {
-    if (const std::optional<std::string_view> line = LineInsideBlock()) return LineView(*line);
+    if (const std::optional<std::string_view> line = LineInsideBlock()) {
+      lastLineIsCutPiece_ = false;
+      return LineView(*line);
+    }
     return LineView(GatherLine(where));
   }
+
+  // Whether the line NextLine gave last is a 255-byte piece of a longer line
+  // of the file: the next line it gives, if any, goes on with the same line.
+  bool LastLineIsCutPiece() const { return lastLineIsCutPiece_; }
 
   // Replaces `line` with the next line as NextLine gives it (kept capacity is
   // reused). Errors as NextLine, and 14 (no room for the line).
@@ -127,8 +134,9 @@ class InputFile {
   std::string_view GatherLine(FailPlace where);
   // Takes the LFs that follow a CR which ended a line.
   void DropLineFeeds(FailPlace where);
-  // After a full 255-byte piece: takes the line end when it comes next.
-  void TakeLineEndAfterFullPiece(bool endsOnLineFeed, FailPlace where);
+  // After a full 255-byte piece: takes the line end when it comes next, and
+  // says whether it did.
+  bool TakeLineEndAfterFullPiece(bool endsOnLineFeed, FailPlace where);
 
   FileSystem& fileSystem_;
   OwnedHandle handle_;
@@ -138,5 +146,6 @@ class InputFile {
   std::size_t end_ = 0;               // bytes of the current block before the end of the data
   bool dataEnded_;                    // no block follows the current one
   LineViewKeeper* keeper_ = nullptr;  // told before the room of kept views is reused
+  bool lastLineIsCutPiece_ = false;   // of the line given last
   char gathered_[kMaxLineLength + kLineViewSlack] = {};  // a line not inside one block
 };

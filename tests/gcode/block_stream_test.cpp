@@ -98,7 +98,7 @@ std::vector<std::string> ReadOneByOne(const std::string& path) {
     const LineViewOrEnd next = files.ReadTextLineViewUnlessAtEnd(1, {2}, {3});
     if (next.AtEnd()) break;
     gcode::ReadBlockReadingPast(next.Line(), block);
-    seen.push_back(Seen(next.Line(), block));
+    seen.push_back(Seen(next.Line(), block) + (files.LastLineIsCutPiece(1, {4}) ? "+" : ""));
   }
   return seen;
 }
@@ -114,6 +114,9 @@ TEST(BlockStreamTest, HandsOutTheLinesAndBlocksOfTheFileLayerInOrder) {
   folder.WriteFile("P.NC", Program());
   const std::vector<std::string> expected = ReadOneByOne(folder.Path("P.NC"));
   ASSERT_GT(expected.size(), 5000u);  // the long lines come in pieces
+  ASSERT_NE(std::count_if(expected.begin(), expected.end(),
+                          [](const std::string& line) { return line.back() == '+'; }),
+            0);
 
   std::vector<std::string> seen;
   CountingKeeper keeper;
@@ -122,7 +125,9 @@ TEST(BlockStreamTest, HandsOutTheLinesAndBlocksOfTheFileLayerInOrder) {
     lines.KeepLineViews(keeper);
     LineView line;
     gcode::Block block;
-    while (lines.Next(line, block)) seen.push_back(Seen(line, block));
+    while (lines.Next(line, block)) {
+      seen.push_back(Seen(line, block) + (lines.LastLineIsCutPiece() ? "+" : ""));
+    }
     EXPECT_FALSE(lines.Next(line, block));  // the end stays the end
   }
   EXPECT_EQ(seen, expected);
@@ -133,7 +138,10 @@ TEST(BlockStreamTest, AFailedReadComesAfterTheLinesReadBeforeIt) {
   ScratchFolder folder;
   const std::string program = Program();
   folder.WriteFile("P.NC", program);
-  const std::vector<std::string> whole = ReadOneByOne(folder.Path("P.NC"));
+  std::vector<std::string> whole = ReadOneByOne(folder.Path("P.NC"));
+  for (std::string& line : whole) {
+    if (line.back() == '+') line.pop_back();
+  }
   FailingReads failing(program.size() / 2);
   gcode::BlockStream lines(failing, folder.Path("P.NC"), kPlaces);
   LineView line;

@@ -49,6 +49,19 @@ TEST(RunFindingsTest, EachNamesTheFirstLineAndTheCount) {
       {"a line of 300 bytes",
        CrLfLines(with(UsualProgram(40), 9, "G00X5.Y5.(" + std::string(289, 'A') + ")")),
        "long-lines unread-codes", 9, "1 line"},
+      {"a line of exactly 255 bytes",
+       CrLfLines(with(UsualProgram(40), 9, "G00X5.Y5.(" + std::string(244, 'A') + ")")), "", 0, ""},
+      // Counted as the reading gives their pieces: line 20 of the program is
+      // input line 21 once line 9 has come in two pieces.
+      {"two long lines",
+       CrLfLines(with(with(UsualProgram(40), 9, "G00X5.Y5.(" + std::string(289, 'A') + ")"), 20,
+                      "G00X5.Y5.(" + std::string(589, 'B') + ")")),
+       "long-lines unread-codes", 9, "2 lines"},
+      // A 255-byte piece that ends with an LF does not take the CR after it,
+      // which then ends an empty line: the line reaches the parts as two.
+      {"a line of 255 bytes whose last is an LF",
+       CrLfLines(with(UsualProgram(40), 9, "G00X5.Y5.(" + std::string(243, 'A') + ")\n")),
+       "long-lines lf-line-ends unread-codes", 9, "1 line"},
       {"LF line ends", lfOnly, "long-lines lf-line-ends unread-codes", 1, ""},
       {"a call", CrLfLines(with(UsualProgram(40), 20, "N200G77N10N20")), "block-references", 20,
        "1 call"},

@@ -142,6 +142,39 @@ TEST(LineReading, ViewsAndCountsGiveTheLinesOfEveryCase) {
   }
 }
 
+// Each line read says whether it is a 255-byte piece of a longer line of
+// the file, with the next line going on with it: a line of exactly 255
+// bytes that takes its line end is none, a piece at the very end says so
+// with no line after it.
+TEST(LineReading, EachLineSaysWhetherItIsACutPiece) {
+  const struct {
+    const char* label;
+    std::string bytes;
+    std::string cutPieces;  // one digit a line read: 1 for a cut piece
+  } cases[] = {
+      {"short lines", "A\r\nB\r\n", "00"},
+      {"300 bytes", std::string(300, 'x') + "\r\nB\r\n", "100"},
+      {"510 bytes: the second piece takes the CR", std::string(510, 'x') + "\r", "10"},
+      {"511 bytes", std::string(511, 'x') + "\r", "110"},
+      {"exactly 255 bytes take their CR LF", kTwo55 + "\r\nB\r\n", "00"},
+      {"255 bytes at the end", kTwo55, "1"},
+      {"a piece that ends with an LF leaves its CR to an empty line",
+       std::string(254, 'x') + "\n\rB\r", "100"},
+      {"LF-only line ends", Repeat("ABCDE\n", 100), "110"},
+  };
+  for (const auto& row : cases) {
+    ScratchFolder dir;
+    dir.WriteFile("in.nc", row.bytes);
+    FileTable files;
+    files.OpenInput(1, dir.Path("in.nc"), kHere);
+    std::string cutPieces;
+    while (!files.ReadTextLineViewUnlessAtEnd(1, kHere, kHere).AtEnd()) {
+      cutPieces += files.LastLineIsCutPiece(1, kHere) ? '1' : '0';
+    }
+    EXPECT_EQ(cutPieces, row.cutPieces) << row.label;
+  }
+}
+
 // The same cases read with tiny blocks, so that every CR, LF, CR LF pair and
 // 255-byte piece falls across a block boundary somewhere.
 TEST(LineReading, BlockSizeDoesNotChangeTheLines) {
