@@ -191,47 +191,72 @@ class ProgramWalk {
     pending_.reset();
   }
 
+  // The findings about the run as a whole, in the order the report gives
+  // them: one rule a row, each looking at what the walk counted.
   void AddRunFindings(const SplitPlan& plan) {
-    std::vector<Finding>& run = report_.runFindings;
-    if (plan.partLimitReached) {
-      run.push_back(RunFinding(FindingLevel::kError, "part-limit", plan.parts.back().lastLine,
-                               "the program needs more than 999 parts at this limit; parts 1 to"
-                               " 999 are written and the lines after input line " +
-                                   std::to_string(plan.parts.back().lastLine) + " are not"));
+    using RunRule = std::optional<Finding> (ProgramWalk::*)(const SplitPlan&) const;
+    static constexpr RunRule kRunRules[] = {
+        &ProgramWalk::PartLimit,   &ProgramWalk::BlockReferences, &ProgramWalk::LeadLines,
+        &ProgramWalk::LongLines,   &ProgramWalk::LineFeeds,       &ProgramWalk::FirstCharacter,
+        &ProgramWalk::UnreadWords,
+    };
+    for (const RunRule rule : kRunRules) {
+      if (std::optional<Finding> finding = (this->*rule)(plan)) {
+        report_.runFindings.push_back(std::move(*finding));
+      }
     }
-    if (references_.count > 0) {
-      run.push_back(
-          RunFinding(FindingLevel::kError, "block-references", references_.first,
-                     CountText(references_.count, "call or jump names", "calls or jumps name") +
-                         " block numbers (G77, G79) that the renumbering changes"));
-    }
-    if (!report_.cuts.empty() && (!toolChangeLead_ || !spindleStartLead_)) {
-      const std::uint64_t line = !toolChangeLead_ ? kToolChangeLine : kSpindleStartLine;
-      run.push_back(RunFinding(
-          FindingLevel::kWarning, "lead-lines", line,
-          !toolChangeLead_ ? "line 4 is not a tool change, yet every restart replays it"
-                           : "line 5 is not a spindle start, yet every restart replays it"));
-    }
-    if (longLines_.count > 0) {
-      run.push_back(RunFinding(FindingLevel::kError, "long-lines", longLines_.first,
-                               CountText(longLines_.count, "line is", "lines are") +
-                                   " longer than 255 bytes and reach the parts cut into pieces"));
-    }
-    if (lineFeeds_.count > 0) {
-      run.push_back(RunFinding(FindingLevel::kError, "lf-line-ends", lineFeeds_.first,
-                               CountText(lineFeeds_.count, "line holds", "lines hold") +
-                                   " an LF that does not end a line: only CR ends one"));
-    }
-    if (firstCharacter_.count > 0) {
-      run.push_back(
-          RunFinding(FindingLevel::kError, "first-character", firstCharacter_.first,
-                     CountText(firstCharacter_.count, "line begins with an N word",
-                               "lines begin with N words") +
-                         " of more than seven digits: the renumbering drops the first seven and the"
-                         " rest runs into the fresh number"));
-    }
-    if (std::optional<Finding> unread = unread_.TakeFinding()) run.push_back(std::move(*unread));
   }
+
+  // An error naming the first of the lines counted and how many there are.
+  static std::optional<Finding> CountedLines(const LineCount& lines, std::string code,
+                                             std::string_view one, std::string_view many,
+                                             std::string_view rest) {
+    if (lines.count == 0) return std::nullopt;
+    return RunFinding(FindingLevel::kError, std::move(code), lines.first,
+                      CountText(lines.count, one, many) + std::string(rest));
+  }
+
+  std::optional<Finding> PartLimit(const SplitPlan& plan) const {
+    if (!plan.partLimitReached) return std::nullopt;
+    return RunFinding(FindingLevel::kError, "part-limit", plan.parts.back().lastLine,
+                      "the program needs more than 999 parts at this limit; parts 1 to"
+                      " 999 are written and the lines after input line " +
+                          std::to_string(plan.parts.back().lastLine) + " are not");
+  }
+
+  std::optional<Finding> BlockReferences(const SplitPlan&) const {
+    return CountedLines(references_, "block-references", "call or jump names",
+                        "calls or jumps name",
+                        " block numbers (G77, G79) that the renumbering changes");
+  }
+
+  std::optional<Finding> LeadLines(const SplitPlan&) const {
+    if (report_.cuts.empty() || (toolChangeLead_ && spindleStartLead_)) return std::nullopt;
+    const std::uint64_t line = !toolChangeLead_ ? kToolChangeLine : kSpindleStartLine;
+    return RunFinding(FindingLevel::kWarning, "lead-lines", line,
+                      !toolChangeLead_
+                          ? "line 4 is not a tool change, yet every restart replays it"
+                          : "line 5 is not a spindle start, yet every restart replays it");
+  }
+
+  std::optional<Finding> LongLines(const SplitPlan&) const {
+    return CountedLines(longLines_, "long-lines", "line is", "lines are",
+                        " longer than 255 bytes and reach the parts cut into pieces");
+  }
+
+  std::optional<Finding> LineFeeds(const SplitPlan&) const {
+    return CountedLines(lineFeeds_, "lf-line-ends", "line holds", "lines hold",
+                        " an LF that does not end a line: only CR ends one");
+  }
+
+  std::optional<Finding> FirstCharacter(const SplitPlan&) const {
+    return CountedLines(firstCharacter_, "first-character", "line begins with an N word",
+                        "lines begin with N words",
+                        " of more than seven digits: the renumbering drops the first seven and"
+                        " the rest runs into the fresh number");
+  }
+
+  std::optional<Finding> UnreadWords(const SplitPlan&) const { return unread_.TakeFinding(); }
 
   PlanProgress& progress_;
   const WalkSettings& settings_;
