@@ -54,6 +54,9 @@ class AxisPlace {
   }
   // The line that moved it or lost it.
   std::uint64_t Line() const { return line_; }
+  // The text of the absolute move that put it there, while it is still to
+  // be read (a number text as the block reader reads one); empty once read.
+  std::string_view UnreadText() const { return std::string_view(pending_, pendingLength_); }
 
   // `text` is a number text as the block reader reads one (IsNumberText).
   void MoveTo(std::string_view text, std::uint64_t line);

@@ -93,16 +93,25 @@ std::vector<Finding> HeaderPositionFindings(const HeaderPositionCut& cut) {
                                                                       &cut.header.z};
   // Compared first, and put into words only when they differ: most cuts of
   // a check, and every place --safe-cuts weighs, agree.
+  // A header text that is the very text of the move that put the tool
+  // there (the common case) is the same place without being read.
   std::array<std::optional<ExactDecimal>, gcode::kPositionAxes> ends;
+  std::array<bool, gcode::kPositionAxes> sameText{};
   bool agree = true;
   for (std::size_t i = 0; i < gcode::kPositionAxes; ++i) {
+    const gcode::AxisPlace& axis = cut.position.Axis(i);
+    const std::string_view unread = axis.UnreadText();
+    sameText[i] = !unread.empty() && unread == *texts[i] && axis.Known();
+    if (sameText[i]) continue;
     // A text that is no number is the header-value finding's.
     if (!gcode::IsNumberText(*texts[i])) return findings;
     ends[i] = ExactDecimal::FromText(*texts[i]);
-    const gcode::AxisPlace& axis = cut.position.Axis(i);
     agree = agree && axis.Known() && ends[i] && *ends[i] == axis.Value();
   }
   if (agree) return findings;
+  for (std::size_t i = 0; i < gcode::kPositionAxes; ++i) {
+    if (sameText[i]) ends[i] = ExactDecimal::FromText(*texts[i]);
+  }
 
   std::string unknownAxes;
   std::uint64_t unknownLine = kNoLine;
