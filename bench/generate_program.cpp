@@ -219,14 +219,18 @@ int main(int argc, char** argv) {
   out.Line("%" + std::to_string(random.Between(1000, 9999)));
   out.Block("G90G17G40G49G80");
   out.Block("G71");
+  // Every tool runs with corrector 1, the one a restart's header selects, so
+  // that the restart check finds places where a part can begin.
   out.Block("T" + std::to_string(random.Between(1, 24)) + "M6");
   out.Block("S" + std::to_string(random.Between(8, 60) * 100) + "M3");
+  out.Block("D1");
   for (int feature = 1; !out.Full(); ++feature) {
     WriteFeature(out, random, feature);
     if (random.Chance(2) && !out.Full()) {  // now and then a fresh tool
       out.Line("(TOOL CHANGE)");
       out.Block("T" + std::to_string(random.Between(1, 24)) + "M6");
       out.Block("S" + std::to_string(random.Between(8, 60) * 100) + "M3");
+      out.Block("D1");
     }
   }
 

@@ -94,11 +94,16 @@ std::optional<Finding> Tool(const CutContext& cut) {
               ToolText(selected) + " selected", ToolText(cut.restart.selectedTool) + " selected");
 }
 
+// A program that selects no corrector runs without one, as far as its own
+// words say; the header's N1D1 selects one, whose length moves every Z.
 std::optional<Finding> Corrector(const CutContext& cut) {
   const ValueSetting& has = cut.program.corrector;
-  if (!has.set || SameValue(has, cut.restart.corrector)) return std::nullopt;
+  if (SameValue(has, cut.restart.corrector)) return std::nullopt;
   return Make(FindingLevel::kError, "corrector", has.line,
-              "another tool corrector is in force at the cut", ValueText('D', has),
+              has.set ? "another tool corrector is in force at the cut"
+                      : "the program selects no tool corrector, the restart selects one: its"
+                        " length moves every Z of the next part",
+              has.set ? ValueText('D', has) : "no corrector",
               ValueText('D', cut.restart.corrector));
 }
 

@@ -34,10 +34,13 @@ bool ReadStartState(std::string_view words, gcode::ModalState& state, std::strin
   for (std::size_t i = 0; i < block.wordCount; ++i) {
     const gcode::Word& word = block.words[i];
     const std::string written = word.letter + std::string(word.text);
+    // A D word is the corrector the control has in force before the
+    // program selects one.
+    if (word.letter == 'D') continue;
     if (word.letter != 'G' && word.letter != 'M') {
       problem = prefix + written +
-                ": only G and M codes are a start state (the header sets D, F and S, and the"
-                " tool is the one the part before leaves)\n";
+                ": only G and M codes and a D corrector are a start state (the header sets F"
+                " and S, and the tool is the one the part before leaves)\n";
       return false;
     }
     const StartStateCode kind = gcode::StartStateCodeOf(word.letter, word.text);

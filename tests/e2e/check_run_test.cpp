@@ -23,7 +23,7 @@ std::string Program(const std::vector<std::string>& lines) {
 
 // 40 lines at clearance, with G91 in force over the first cut (after line 17).
 std::string ProgramWithIncrementalCut() {
-  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.D1", "T1M06", "S1000M03"};
   lines.resize(40, "G00X5.Y5.");
   lines[15] = "G91";
   lines[19] = "G90";
@@ -31,7 +31,7 @@ std::string ProgramWithIncrementalCut() {
 }
 
 std::string CleanProgram() {
-  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.D1", "T1M06", "S1000M03"};
   lines.resize(40, "G00X5.Y5.");
   return Program(lines);
 }
@@ -160,7 +160,8 @@ TEST(CheckRun, FindingsAndAdviceAsTheUserReadsThem) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+    std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.D1", "T1M06",
+                                      "S1000M03"};
     lines.resize(40, "G00X5.Y5.");
     for (const auto& [line, text] : row.set) lines[line - 1] = text;
     ScratchFolder folder;
@@ -178,7 +179,7 @@ TEST(CheckRun, FindingsAndAdviceAsTheUserReadsThem) {
 // coolant the next part switches on again before it cuts (cuts 2 and 3):
 // notes, shown and not counted.
 std::string ProgramWithHeaderPlaceAndNotes(bool incrementalStretch) {
-  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.D1", "T1M06", "S1000M03"};
   lines.resize(40, "G00X5.Y5.");
   if (incrementalStretch) {
     const std::vector<std::string> stretch = {"G00X0.Y0.Z50.", "G91G00X20.Y20.", "G00Z-45.", "G90",
@@ -413,7 +414,7 @@ TEST(CheckRun, ThePictureIsTheOnlyFileWritten) {
 
 TEST(CheckRun, StartStateDecidesWhatTheRestartGives) {
   ScratchFolder folder;
-  std::vector<std::string> lines = {"%100", "G91", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  std::vector<std::string> lines = {"%100", "G91", "G00X0.Y0.Z5.D1", "T1M06", "S1000M03"};
   lines.resize(40, "G00X5.Y5.");
   folder.WriteFile("G91.NC", Program(lines));
   EXPECT_EQ(RunPiped(folder.path(), {"--check", "G91.NC", "20"}, "").exitStatus, 4);
@@ -425,16 +426,16 @@ TEST(CheckRun, StartStateDecidesWhatTheRestartGives) {
 // A drilling cycle in force where the limit 20 cuts (after line 17); line
 // 13 is the last rapid at clearance before it.
 std::string ProgramWithCycleAtTheLimit() {
-  return Program({"%100",          "G90G17G40G80",
-                  "G00X0.Y0.Z5.",  "T1M06",
-                  "S1000M03",      "G00X1.Y1.",
-                  "G01Z-1.F100",   "G01X2.Y2.F200",
-                  "G01X3.Y3.F200", "G01X4.Y4.F200",
-                  "G00Z5.",        "G00X5.Y5.",
-                  "G00X6.Y6.",     "G81X6.Y6.Z-5.R2.F80",
-                  "X7.Y7.",        "X8.Y8.",
-                  "X9.Y9.",        "G80",
-                  "G00X1.Y1.",     "M05"});
+  return Program({"%100",           "G90G17G40G80",
+                  "G00X0.Y0.Z5.D1", "T1M06",
+                  "S1000M03",       "G00X1.Y1.",
+                  "G01Z-1.F100",    "G01X2.Y2.F200",
+                  "G01X3.Y3.F200",  "G01X4.Y4.F200",
+                  "G00Z5.",         "G00X5.Y5.",
+                  "G00X6.Y6.",      "G81X6.Y6.Z-5.R2.F80",
+                  "X7.Y7.",         "X8.Y8.",
+                  "X9.Y9.",         "G80",
+                  "G00X1.Y1.",      "M05"});
 }
 
 TEST(SafeCutsRun, TheSplitCutsWhereTheRestartIsSafe) {
@@ -462,11 +463,11 @@ TEST(SafeCutsRun, TheSplitCutsWhereTheRestartIsSafe) {
 // the jump, where the check finds no program-flow error.
 TEST(SafeCutsRun, NoCutBetweenAJumpAndItsTarget) {
   ScratchFolder folder;
-  folder.WriteFile(
-      "PROG.NC", Program({"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03", "G00X1.Y1.",
-                          "G01Z-1.F100", "G01X2.Y2.F200", "G01X3.Y3.F200", "G01X4.Y4.F200",
-                          "G00Z5.", "G00X5.Y5.", "G00X6.Y6.", "N140G79N180", "G00X7.Y7.",
-                          "G00X8.Y8.", "G00X9.Y9.", "N180G00X1.Y1.", "M05"}));
+  folder.WriteFile("PROG.NC",
+                   Program({"%100", "G90G17G40G80", "G00X0.Y0.Z5.D1", "T1M06", "S1000M03",
+                            "G00X1.Y1.", "G01Z-1.F100", "G01X2.Y2.F200", "G01X3.Y3.F200",
+                            "G01X4.Y4.F200", "G00Z5.", "G00X5.Y5.", "G00X6.Y6.", "N140G79N180",
+                            "G00X7.Y7.", "G00X8.Y8.", "G00X9.Y9.", "N180G00X1.Y1.", "M05"}));
   const BinaryOutcome check = RunPiped(folder.path(), {"--check", "--json", "PROG.NC", "20"}, "");
   EXPECT_NE(check.output.find(R"("code": "program-flow", "line": 14)"), std::string::npos)
       << check.output;

@@ -15,7 +15,7 @@
 namespace {
 
 std::string CleanProgram() {
-  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.D1", "T1M06", "S1000M03"};
   lines.resize(40, "G00X5.Y5.");
   return CrLfLines(lines);
 }
@@ -112,7 +112,7 @@ TEST(PictureRun, APictureNamedLikeAFolderLeavesTheFolderAndNoWorkFile) {
 TEST(PictureRun, CoordinatesOfAnyLengthGiveNumbersOfBoundedLength) {
   // A 255-byte line moving 10^250 mm away: drawn at the bound, whose numbers
   // are the same on every platform.
-  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.D1", "T1M06", "S1000M03"};
   lines.resize(40, "G00X5.Y5.");
   lines[10] = "G01X" + std::string(250, '9') + ".";
   lines[20] = "G00X-" + std::string(249, '9') + ".";
@@ -150,7 +150,7 @@ TEST(PictureRun, AFullDiskLeavesTheOldPictureWhole) {
 TEST(PictureRun, ATerminationAtAnyMomentLeavesTheOldPictureOrTheWholeNewOne) {
   // A picture of some megabytes, whose check takes some 30 ms here: the
   // termination comes before, while and after it is written.
-  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.D1", "T1M06", "S1000M03"};
   for (int i = 0; i < 40000; ++i) {
     lines.push_back("G01X" + std::to_string(i % 97) + ".Y" + std::to_string(i % 89) + ".F100");
   }

@@ -46,7 +46,7 @@ TEST(ExactValuesTest, ValuesWrittenAlikeCompareEqual) {
       {"S1000M03", "G01X2.Y2.F100.000001", "X3.Y3.", "feed"},
   };
   for (const ValueCase& row : cases) {
-    std::vector<std::string> lines = {"%100", "G90G17G40G80G94G71", "G00X0.Y0.Z5.", "T1M06",
+    std::vector<std::string> lines = {"%100", "G90G17G40G80G94G71", "G00X0.Y0.Z5.D1", "T1M06",
                                       row.lead};
     lines.resize(kProgramLines, "G00X5.Y5.");
     std::vector<std::string> atCut;

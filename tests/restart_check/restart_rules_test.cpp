@@ -9,6 +9,7 @@
 
 #include "check_folder.h"
 #include "restart_check/look_ahead.h"
+#include "restart_check/start_state_words.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ RuleCase Rule(std::string codes, std::vector<std::string> set, std::vector<std::
 // A program that starts the way the restart expects, and is at clearance
 // on rapid moves everywhere else.
 std::vector<std::string> ProgramFor(const RuleCase& row) {
-  std::vector<std::string> lines = {"%100", "G90G17G40G80G94G71", "G00X0.Y0.Z5.", "T1M06",
+  std::vector<std::string> lines = {"%100", "G90G17G40G80G94G71", "G00X0.Y0.Z5.D1", "T1M06",
                                     "S1000M03"};
   lines.resize(kProgramLines, "G00X5.Y5.");
   const auto place = [&lines](const std::vector<std::string>& text, std::size_t first) {
@@ -162,7 +163,7 @@ TEST(RestartRulesTest, WhatThePreviousPartLeavesGivesNoFinding) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
-    std::vector<std::string> lines = {"%100", "G90G17G40G80G94G71", "G00X0.Y0.Z5.", row.lineFour,
+    std::vector<std::string> lines = {"%100", "G90G17G40G80G94G71", "G00X0.Y0.Z5.D1", row.lineFour,
                                       "S1000M03"};
     lines.resize(kProgramLines, "G00X5.Y5.");
     for (std::size_t i = 0; i < row.set.size(); ++i) {
@@ -193,7 +194,7 @@ TEST(RestartRulesTest, StartStateWordsChangeWhatTheRestartGives) {
   // A control that starts in G91 restarts the incremental program as it was,
   // but not the absolute part before it.
   CheckFolder folder;
-  std::vector<std::string> lines = {"%100", "G91", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  std::vector<std::string> lines = {"%100", "G91", "G00X0.Y0.Z5.D1", "T1M06", "S1000M03"};
   lines.resize(kProgramLines, "G00X5.Y5.");
   folder.WriteFile("PROG.NC", CrLfLines(lines));
   WalkSettings settings;
@@ -208,9 +209,34 @@ TEST(RestartRulesTest, StartStateWordsChangeWhatTheRestartGives) {
   EXPECT_EQ(usual.cuts[0].findings[0].line, 2u);
 }
 
+// A program that selects no corrector runs without one; every header's N1D1
+// selects corrector 1, whose length moves each Z of the next part. A control
+// that starts with corrector 1 in force (--start-state D1) restarts it as it
+// ran.
+TEST(RestartRulesTest, AProgramWithoutACorrectorIsNotRestartedWithOne) {
+  CheckFolder folder;
+  std::vector<std::string> lines = {"%100", "G90G17G40G80G94G71", "G00X0.Y0.Z5.", "T1M06",
+                                    "S1000M03"};
+  lines.resize(kProgramLines, "G00X5.Y5.");
+  folder.WriteFile("PROG.NC", CrLfLines(lines));
+  const CheckReport usual = CheckOf("PROG.NC", kLimit);
+  ASSERT_EQ(usual.cuts.size(), 3u);
+  for (const CutReport& cut : usual.cuts) {
+    ASSERT_EQ(CodesOf(cut.findings), "corrector");
+    EXPECT_EQ(cut.findings[0].level, FindingLevel::kError);
+    EXPECT_EQ(cut.findings[0].programHas, "no corrector");
+    EXPECT_EQ(cut.findings[0].restartGives, "D1");
+  }
+  WalkSettings settings;
+  std::string problem;
+  ASSERT_TRUE(ReadStartState("D1", settings.startState, problem)) << problem;
+  const CheckReport stated = CheckOf("PROG.NC", kLimit, settings);
+  for (const CutReport& cut : stated.cuts) EXPECT_EQ(CodesOf(cut.findings), "");
+}
+
 TEST(RestartRulesTest, HeaderTextsAreThoseTheHeaderCarries) {
   CheckFolder folder;
-  std::vector<std::string> lines = {"%100", "G90", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  std::vector<std::string> lines = {"%100", "G90", "G00X0.Y0.Z5.D1", "T1M06", "S1000M03"};
   lines.resize(kProgramLines, "G00X5.Y5.");
   lines[16] = "G01X12.5Y-3.Z-25.F100";
   folder.WriteFile("PROG.NC", CrLfLines(lines));
@@ -333,7 +359,7 @@ TEST(RestartRulesTest, TheNextPartMakesNotesOfWhatItSetsAgain) {
                                              : "note";
   };
   for (const auto& row : cases) {
-    std::vector<std::string> lines = {"%100", "G90G17G40G80G94G71", "G00X0.Y0.Z5.", "T1M06",
+    std::vector<std::string> lines = {"%100", "G90G17G40G80G94G71", "G00X0.Y0.Z5.D1", "T1M06",
                                       row.line5};
     lines.resize(17 - row.set.size(), "G00X5.Y5.");
     lines.insert(lines.end(), row.set.begin(), row.set.end());

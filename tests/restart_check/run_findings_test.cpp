@@ -9,7 +9,8 @@
 namespace {
 
 std::vector<std::string> UsualProgram(std::size_t lines) {
-  std::vector<std::string> program = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  std::vector<std::string> program = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.D1", "T1M06",
+                                      "S1000M03"};
   program.resize(lines, "G00X5.Y5.");
   return program;
 }
@@ -139,8 +140,8 @@ TEST(RunFindingsTest, MoreThan999PartsIsAnError) {
 // and the tool retracted before each cut, an F word on every feed move.
 TEST(RunFindingsTest, CleanProgramHasNoFindings) {
   std::vector<std::string> program = {
-      "%100",    "G90G17G40G80G94G71", "G00X0.Y0.Z5.", "T1M06",    "S1000M03",
-      "G00Z10.", "G00X0.Y0.",          "G00Z5.",       "G00X0.Y0."};
+      "%100",    "G90G17G40G80G94G71", "G00X0.Y0.Z5.D1", "T1M06",    "S1000M03",
+      "G00Z10.", "G00X0.Y0.",          "G00Z5.",         "G00X0.Y0."};
   for (int feature = 0; feature < 12; ++feature) {
     const std::string x = std::to_string(feature * 10) + ".";
     program.insert(

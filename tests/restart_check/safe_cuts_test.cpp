@@ -27,8 +27,8 @@ constexpr std::uint64_t kSafeLine = 13;
 
 std::vector<std::string> ProgramWith(const std::vector<std::string>& from14) {
   std::vector<std::string> lines = {
-      "%100",      "G90G17G40G80", "G00X0.Y0.Z5.",  "T1M06",         "S1000M03",
-      "G00X1.Y1.", "G01Z-1.F100",  "G01X2.Y2.F200", "G01X3.Y3.F200", "G01X4.Y4.F200",
+      "%100",      "G90G17G40G80", "G00X0.Y0.Z5.D1", "T1M06",         "S1000M03",
+      "G00X1.Y1.", "G01Z-1.F100",  "G01X2.Y2.F200",  "G01X3.Y3.F200", "G01X4.Y4.F200",
       "G00Z5.",    "G00X5.Y5.",    "G00X6.Y6."};
   lines.insert(lines.end(), from14.begin(), from14.end());
   return lines;

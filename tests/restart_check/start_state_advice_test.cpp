@@ -13,7 +13,7 @@ namespace {
 
 // 40 lines at clearance, cut by the limit 20 after lines 17, 25 and 33.
 std::vector<std::string> ProgramWith(const std::vector<std::pair<std::size_t, std::string>>& set) {
-  std::vector<std::string> lines = {"%100", "G90G17G40G80G94G71", "G00X0.Y0.Z5.", "T1M06",
+  std::vector<std::string> lines = {"%100", "G90G17G40G80G94G71", "G00X0.Y0.Z5.D1", "T1M06",
                                     "S1000M03"};
   lines.resize(40, "G00X5.Y5.");
   for (const auto& [line, text] : set) lines[line - 1] = text;

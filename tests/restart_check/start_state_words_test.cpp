@@ -16,6 +16,7 @@ TEST(StartStateWordsTest, TakesTheStatesOfTheModelledGroupsOnly) {
       {"G54", ""},
       {"G18 G42 G95 G53 G80 G00", ""},
       {"M05 M09", ""},
+      {"D1 G70", ""},
       {"G20",
        "ncsplit: --start-state: G20: the check does not model it, so it cannot start from it\n"},
       {"G90 G43", "ncsplit: --start-state: G43: the check does not model it"},
@@ -29,7 +30,7 @@ TEST(StartStateWordsTest, TakesTheStatesOfTheModelledGroupsOnly) {
       {"G59", "ncsplit: --start-state: G59: a shift or preset"},
       {"M03", "ncsplit: --start-state: M03: the M02 that ends each part stops the spindle"},
       {"M08", "ncsplit: --start-state: M08: the M02 that ends each part stops"},
-      {"T1", "ncsplit: --start-state: T1: only G and M codes are a start state"},
+      {"T1", "ncsplit: --start-state: T1: only G and M codes and a D corrector are a start state"},
       {"G90 X5.", "ncsplit: --start-state: X5.: only G and M codes"},
       {"X=5", "ncsplit: --start-state: 'X=5' is not a list of words"},
       {"g91", "ncsplit: --start-state: 'g91' is not a list of words"},
@@ -51,6 +52,11 @@ TEST(StartStateWordsTest, TheWordsTakenAreTheStartState) {
   EXPECT_EQ(state.workOffset.code, 54);
   EXPECT_EQ(state.plane.code, 18);
   EXPECT_EQ(state.distance.code, 90);
+  EXPECT_FALSE(state.corrector.set);
+  // A corrector the control has in force before the program selects one.
+  ASSERT_TRUE(ReadStartState("D3", state, problem)) << problem;
+  EXPECT_TRUE(state.corrector.set);
+  EXPECT_EQ(state.corrector.text, "3");
 }
 
 }  // namespace

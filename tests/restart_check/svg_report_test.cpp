@@ -57,7 +57,7 @@ CheckReport PictureCheckOf(const std::vector<std::string>& lines) {
 
 TEST(SvgReportTest, OneMarkerPerCutInTheColourOfItsWorstFinding) {
   // Cuts after lines 17, 25 and 33: none, an error (G91) and a warning (M08).
-  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.", "T1M06", "S1000M03"};
+  std::vector<std::string> lines = {"%100", "G90G17G40G80", "G00X0.Y0.Z5.D1", "T1M06", "S1000M03"};
   lines.resize(40, "G00X5.Y5.");
   lines[9] = "G01X10.Y0.F100";
   lines[10] = "G02X20.Y0.I5.J0.F100";

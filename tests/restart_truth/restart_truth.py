@@ -256,17 +256,10 @@ def table_of_codes(verdicts):
 
 
 # The claims the check is known to break still, each with why, by program
-# and mode. Each is printed and does not fail the run; one that holds again
-# fails it, so that it is taken off this list.
-KNOWN_BROKEN = {
-    # The header's N1D1 selects corrector 1 in a program that selects none:
-    # under the start state here (no corrector) the length offset changes.
-    # Whether this control starts a program with a corrector is not known.
-    ("corrector-the-program-never-set", "split"):
-        "the program never selects a corrector, the header's N1D1 does",
-    ("corrector-the-program-never-set", "safe-cuts"):
-        "the program never selects a corrector, the header's N1D1 does",
-}
+# and mode: (program, mode) -> reason. Each is printed and does not fail the
+# run; one that holds again fails it, so that it is taken off this list.
+# None is known now.
+KNOWN_BROKEN = {}
 
 
 def broken_claims(verdicts):
