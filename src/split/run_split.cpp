@@ -121,7 +121,11 @@ void CopyInput(SplitRun& run) {
     }
     state.currentLine = line.Bytes();
     tracking.Note<trackingMode>(line);
-    RenumberBlock(state, numberWords);
+    if constexpr (trackingMode == TrackingMode::kEveryLine) {
+      RenumberBlock(state, numberWords);
+    } else {
+      RenumberLineView(state, numberWords, line);
+    }
     WriteOutputLine(files, state.outputLine);
     AdvanceCounters(state);
     const bool asked = CutPolicyAsks(run);
