@@ -231,7 +231,8 @@ report_instructions() {
 
 declare -A ratio_of rss_of per_line_of check_ratio_of check_rss_of safe_ratio_of restore_ratio_of
 largest=0
-smallest=$(printf '%s\n' $sizes | sort -n | head -1)
+read -r -a size_list <<<"$sizes"
+smallest=$(printf '%s\n' "${size_list[@]}" | sort -n | head -1)
 
 echo "ncsplit: $ncsplit"
 echo "seed $seed, $runs timed runs after one warm-up, limit for about $target_parts parts"
