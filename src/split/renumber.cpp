@@ -55,24 +55,11 @@ std::string_view RestAfterOwnNumberWord(std::string_view block) {
   return block.substr(at + 1 + CountDigits(block, at + 1));
 }
 
-// The whole numbers whose N word can be moved on by one: from 1 to 2^24,
-// their texts are their plain decimal digits (the whole-number form of
-// NumberToText), and a Number holds each of them exactly.
-constexpr std::int32_t kLargestAdvancedNumber = 16777216;
-
 // The whole number x is, when it is one from 1 to 2^24; 0 otherwise.
 std::int32_t AdvanceableNumber(Number x) {
   if (!(x >= 1 && x <= static_cast<Number>(kLargestAdvancedNumber))) return 0;
   const auto whole = static_cast<std::int32_t>(x);
   return static_cast<Number>(whole) == x ? whole : 0;
-}
-
-// The byte at `index` of eight bytes loaded from memory into `bytes`, as a
-// number from 0 to 255 in the low bits.
-constexpr unsigned kByteBits = 8;
-constexpr unsigned ByteShift(std::size_t index) {
-  return std::endian::native == std::endian::little ? static_cast<unsigned>(index) * kByteBits
-                                                    : static_cast<unsigned>(7 - index) * kByteBits;
 }
 
 // "N" and the digits of n become "N" and the digits of n + 1: the last digit

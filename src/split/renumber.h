@@ -2,7 +2,10 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -13,6 +16,19 @@
 
 // The digits after a line's own N that go with it.
 inline constexpr std::size_t kMaxOwnNumberDigits = 7;
+
+// The whole numbers whose N word can be moved on by one: from 1 to 2^24,
+// their texts are their plain decimal digits (the whole-number form of
+// NumberToText), and a Number holds each of them exactly.
+inline constexpr std::int32_t kLargestAdvancedNumber = 16777216;
+
+// The shift that brings byte `index` of eight bytes loaded from memory into
+// the low bits of the loaded word.
+constexpr unsigned ByteShift(std::size_t index) {
+  constexpr unsigned kByteBits = 8;
+  return std::endian::native == std::endian::little ? static_cast<unsigned>(index) * kByteBits
+                                                    : static_cast<unsigned>(7 - index) * kByteBits;
+}
 
 // The room of the N words a run makes, and the cache that makes most of them
 // cheap: block numbers go up by one from line to line, so the word of the
@@ -26,7 +42,10 @@ class NumberWords {
   // The number one above that of the last word, the run's usual next
   // number, is caught by one comparison and its word moved on in place.
   std::string_view For(Number blockNumber) {
-    if (blockNumber == numberAfterWord_) return MovedOnByOne();
+    if (blockNumber == numberAfterWord_) {
+      if (LastDigitMovedOn()) return word_.View();
+      return MovedOnByOne();
+    }
     return ForOther(blockNumber);
   }
   // `word` (the view For gave) behind a block-delete slash: "/N12". The view
@@ -34,7 +53,27 @@ class NumberWords {
   std::string_view BehindBlockDelete(std::string_view word);
 
  private:
-  // The word of numberAfterWord_, from the word before.
+  // Moves the word on to numberAfterWord_ when that only raises its last
+  // digit, as it does for nine numbers in ten: the word of up to eight bytes
+  // is loaded, raised and stored back whole, since the copy into the part
+  // right after loads it by words, and those take their bytes from one store
+  // directly but wait for bytes stored one by one to reach the cache.
+  // Gives false, with nothing changed, for every other word.
+  bool LastDigitMovedOn() {
+    if (word_.size() > sizeof(std::uint64_t)) return false;
+    std::uint64_t bytes;
+    std::memcpy(&bytes, word_.data(), sizeof bytes);
+    const unsigned shift = ByteShift(word_.size() - 1);
+    if (((bytes >> shift) & 0xFF) == '9') return false;
+    bytes += std::uint64_t{1} << shift;
+    std::memcpy(word_.data(), &bytes, sizeof bytes);
+    ++numberOfWord_;
+    numberAfterWord_ = numberOfWord_ < kLargestAdvancedNumber
+                           ? numberAfterWord_ + 1
+                           : std::numeric_limits<Number>::quiet_NaN();
+    return true;
+  }
+  // The word of numberAfterWord_, from the word before, whatever its digits.
   std::string_view MovedOnByOne();
   // The word of any other number: the same as the last, or converted.
   std::string_view ForOther(Number blockNumber);
