@@ -335,6 +335,14 @@ void FileTable::WriteLine(FileNumber number, std::string_view head, std::string_
   impl_->OutputOf(number, textWhere).WriteLine(head, rest, textWhere, endWhere);
 }
 
+InputFile& FileTable::InputFileOf(FileNumber number, FailPlace where) {
+  return impl_->InputOf(number, where);
+}
+
+OutputFile& FileTable::OutputFileOf(FileNumber number, FailPlace where) {
+  return impl_->OutputOf(number, where);
+}
+
 void FileTable::CloseFile(FileNumber number, FailPlace where) {
   auto& entries = impl_->entries;
   const auto found = std::find_if(entries.begin(), entries.end(),
