@@ -13,7 +13,7 @@
 # --restore-state and --from. A case is its exit status, the SHA-256 of
 # its screen and of what it wrote to standard error, and the name and
 # SHA-256 of every file in the folder afterwards. Prints SAME, or the cases
-# that differ and exits 1.
+# that differ and exits 1. SAME_OUTPUT_JOBS cases run at once (default 4).
 set -euo pipefail
 
 # shellcheck source=bench/common.sh
@@ -72,6 +72,8 @@ export -f run_case
 export work
 
 run_all() {  # NCSPLIT RESULTS
+  # The case line is split into its words by the bash that xargs starts.
+  # shellcheck disable=SC2016
   awk -v ncsplit="$1" '{ print ncsplit, $0 }' "$cases" |
     xargs -P "${SAME_OUTPUT_JOBS:-4}" -d '\n' -n 1 bash -c 'set -f; set -- $1; run_case "$@"' _ |
     LC_ALL=C sort -k2 >"$2"
