@@ -22,12 +22,12 @@ bench_build() {
   if [[ -n ${BENCH_NCSPLIT:-} ]]; then
     ncsplit=$(realpath "$BENCH_NCSPLIT")
   else
-    # Release with -O2 rather than CMake's -O3: the figures are for the
-    # optimisation level the program ships with. -g changes no generated
-    # code; it gives the profiles their function and line names.
+    # The build type of make install and make package, so that the figures
+    # are those of the program as it ships: -O2 (-O3 took 4 % fewer
+    # instructions and no time that could be told apart), -g, which changes
+    # no generated code and gives the profiles their names, and no asserts.
     if ! { cmake -S "$root" -B "$build_dir" -G Ninja \
-             -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -g -DNDEBUG" \
-             -DBUILD_TESTING=OFF -DNCSPLIT_SANITIZE=OFF &&
+             -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DNCSPLIT_SANITIZE=OFF &&
            cmake --build "$build_dir" --target ncsplit; } >"$build_log" 2>&1; then
       cat "$build_log" >&2
       echo "bench: building ncsplit failed (log in $build_log)" >&2

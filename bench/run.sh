@@ -29,6 +29,12 @@
 # So must those of `ncsplit --restore-state`, which reads the input three
 # times more (the calls and jumps, the cuts, the state at each cut).
 #
+# Instructions per line, which stay the same from run to run where times do
+# not, are counted beside the times on the smallest size, for the split,
+# --check, --safe-cuts and --restore-state: one run of each under
+# valgrind's callgrind, its total "Collected" divided by the lines (start-up
+# included). Skipped with a note when valgrind is not installed.
+#
 # Exit status: non-zero when the build fails, a command fails, or a split is
 # wrong (a benchmark that splits wrongly measures nothing). The figures the
 # program is to reach are printed as PASS or FAIL lines and do not change the
@@ -186,10 +192,47 @@ baseline_once() {
   read -r baseline_seconds _ <"$run_dir/baseline.time"
 }
 
+# Instructions of one run of ncsplit with the options $@ on $program at
+# $limit, counted by callgrind, in a fresh folder; prints the count.
+instructions_once() {
+  local folder=$out_dir/instructions
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  ln -s "$program" "$folder/PROGRAM.NC"
+  local status=0
+  (cd "$folder" && valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-file=../callgrind.log \
+     "$ncsplit" "$@" PROGRAM.NC "$limit" </dev/null >/dev/null) || status=$?
+  # 4: a report or a split with cuts it could not place, as above.
+  if ((status != 0 && status != 4)); then
+    fail_split "$lines" "ncsplit $* under callgrind ended with status $status" "$folder"
+  fi
+  sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$out_dir/callgrind.log"
+}
+
+# Prints the instructions per line of each mode on $program ($lines lines).
+report_instructions() {
+  if ! command -v valgrind >/dev/null 2>&1; then
+    echo "instructions per line: skipped (valgrind is not installed)"
+    return
+  fi
+  local mode count
+  local -a options
+  for mode in split --check --safe-cuts --restore-state; do
+    options=()
+    [[ $mode == split ]] || options=("$mode")
+    count=$(instructions_once "${options[@]}")
+    [[ -n $count ]] || fail_split "$lines" "callgrind counted nothing for $mode" "$out_dir/instructions"
+    printf '%8d lines: %s %d instructions, %.0f a line (callgrind)\n' \
+      "$lines" "$mode" "$count" "$(awk -v c="$count" -v n="$lines" 'BEGIN { print c / n }')"
+  done
+}
+
 # --- the runs --------------------------------------------------------------
 
 declare -A ratio_of rss_of per_line_of check_ratio_of check_rss_of safe_ratio_of restore_ratio_of
 largest=0
+read -r -a size_list <<<"$sizes"
+smallest=$(printf '%s\n' "${size_list[@]}" | sort -n | head -1)
 
 echo "ncsplit: $ncsplit"
 echo "seed $seed, $runs timed runs after one warm-up, limit for about $target_parts parts"
@@ -254,6 +297,7 @@ for size in $sizes; do
     "$size" "$safe_median" "${safe_ratio_of[$size]}" "$safe_peak_kib" "$safe_parts" "$size"
   printf '%8d lines: --restore-state %8.3f s, %5.2f times the split, peak RSS %d KiB; %d parts hold all %d lines\n' \
     "$size" "$restore_median" "${restore_ratio_of[$size]}" "$restore_peak_kib" "$restore_parts" "$size"
+  if ((size == smallest)); then report_instructions; fi
 done
 
 # --- the figures to reach ----------------------------------------------------

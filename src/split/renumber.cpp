@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "numtext/number_to_text.h"
@@ -12,12 +13,10 @@
 
 namespace {
 
-constexpr std::size_t kMaxBlockDigits = 7;
-
 // The number of digits standing one after another from `from`, at most
-// kMaxBlockDigits.
+// kMaxOwnNumberDigits.
 std::size_t CountDigits(std::string_view line, std::size_t from) {
-  return LeadingRunLength(line.substr(std::min(from, line.size())), '0', '9', kMaxBlockDigits);
+  return LeadingRunLength(line.substr(std::min(from, line.size())), '0', '9', kMaxOwnNumberDigits);
 }
 
 // The block-delete slash that begins a line stays at its start, in front of
@@ -56,24 +55,11 @@ std::string_view RestAfterOwnNumberWord(std::string_view block) {
   return block.substr(at + 1 + CountDigits(block, at + 1));
 }
 
-// The whole numbers whose N word can be moved on by one: from 1 to 2^24,
-// their texts are their plain decimal digits (the whole-number form of
-// NumberToText), and a Number holds each of them exactly.
-constexpr std::int32_t kLargestAdvancedNumber = 16777216;
-
 // The whole number x is, when it is one from 1 to 2^24; 0 otherwise.
 std::int32_t AdvanceableNumber(Number x) {
   if (!(x >= 1 && x <= static_cast<Number>(kLargestAdvancedNumber))) return 0;
   const auto whole = static_cast<std::int32_t>(x);
   return static_cast<Number>(whole) == x ? whole : 0;
-}
-
-// The byte at `index` of eight bytes loaded from memory into `bytes`, as a
-// number from 0 to 255 in the low bits.
-constexpr unsigned kByteBits = 8;
-constexpr unsigned ByteShift(std::size_t index) {
-  return std::endian::native == std::endian::little ? static_cast<unsigned>(index) * kByteBits
-                                                    : static_cast<unsigned>(7 - index) * kByteBits;
 }
 
 // "N" and the digits of n become "N" and the digits of n + 1: the last digit
@@ -113,15 +99,14 @@ void AdvanceDigits(FixedText<kMaxNumberWordBytes>& word) {
 
 }  // namespace
 
-std::string_view NumberWords::For(Number blockNumber) {
-  const std::int32_t previous = numberOfWord_;
-  if (previous != 0 && blockNumber == static_cast<Number>(previous)) return word_.View();
-  if (previous != 0 && previous < kLargestAdvancedNumber &&
-      blockNumber == static_cast<Number>(previous + 1)) {
-    AdvanceDigits(word_);
-    numberOfWord_ = previous + 1;
-    return word_.View();
-  }
+std::string_view NumberWords::MovedOnByOne() {
+  AdvanceDigits(word_);
+  Remember(numberOfWord_ + 1);
+  return word_.View();
+}
+
+std::string_view NumberWords::ForOther(Number blockNumber) {
+  if (numberOfWord_ != 0 && blockNumber == static_cast<Number>(numberOfWord_)) return word_.View();
   return Converted(blockNumber);
 }
 
@@ -130,16 +115,23 @@ std::string_view NumberWords::Converted(Number blockNumber) {
   const std::string_view number = WriteNumberText(blockNumber, room, fail_place::kBlockNumberText);
   word_ = "N";
   word_.Append(number.substr(1));
-  numberOfWord_ = AdvanceableNumber(blockNumber);
+  Remember(AdvanceableNumber(blockNumber));
   return word_.View();
+}
+
+void NumberWords::Remember(std::int32_t number) {
+  numberOfWord_ = number;
+  numberAfterWord_ = number != 0 && number < kLargestAdvancedNumber
+                         ? static_cast<Number>(number + 1)
+                         : std::numeric_limits<Number>::quiet_NaN();
 }
 
 bool KeepsDigitsOfOwnNumberWord(std::string_view line) {
   const std::string_view block = SplitBlockDelete(line).block;
   const std::size_t at = OwnNumberWordAt(block);
   if (at == std::string_view::npos) return false;
-  const std::size_t firstKept = at + 1 + kMaxBlockDigits;
-  return CountDigits(block, at + 1) == kMaxBlockDigits && CountDigits(block, firstKept) > 0;
+  const std::size_t firstKept = at + 1 + kMaxOwnNumberDigits;
+  return CountDigits(block, at + 1) == kMaxOwnNumberDigits && CountDigits(block, firstKept) > 0;
 }
 
 std::string_view NumberWords::BehindBlockDelete(std::string_view word) {

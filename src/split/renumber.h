@@ -1,11 +1,34 @@
 // Block renumbering: every copied line gets a fresh N number in front.
 #pragma once
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "split/fixed_text.h"
 #include "split/split_state.h"
+#include "textfile/byte_runs.h"
+#include "textfile/line_view.h"
+
+// The digits after a line's own N that go with it.
+inline constexpr std::size_t kMaxOwnNumberDigits = 7;
+
+// The whole numbers whose N word can be moved on by one: from 1 to 2^24,
+// their texts are their plain decimal digits (the whole-number form of
+// NumberToText), and a Number holds each of them exactly.
+inline constexpr std::int32_t kLargestAdvancedNumber = 16777216;
+
+// The shift that brings byte `index` of eight bytes loaded from memory into
+// the low bits of the loaded word.
+constexpr unsigned ByteShift(std::size_t index) {
+  constexpr unsigned kByteBits = 8;
+  return std::endian::native == std::endian::little ? static_cast<unsigned>(index) * kByteBits
+                                                    : static_cast<unsigned>(7 - index) * kByteBits;
+}
 
 // The room of the N words a run makes, and the cache that makes most of them
 // cheap: block numbers go up by one from line to line, so the word of the
@@ -16,14 +39,48 @@ class NumberWords {
  public:
   // "N" and the number text of blockNumber without its sign position; the
   // view stays valid until the next call.
-  std::string_view For(Number blockNumber);
+  // The number one above that of the last word, the run's usual next
+  // number, is caught by one comparison and its word moved on in place.
+  std::string_view For(Number blockNumber) {
+    if (blockNumber == numberAfterWord_) {
+      if (LastDigitMovedOn()) return word_.View();
+      return MovedOnByOne();
+    }
+    return ForOther(blockNumber);
+  }
   // `word` (the view For gave) behind a block-delete slash: "/N12". The view
   // stays valid until the next call.
   std::string_view BehindBlockDelete(std::string_view word);
 
  private:
+  // Moves the word on to numberAfterWord_ when that only raises its last
+  // digit, as it does for nine numbers in ten: the word of up to eight bytes
+  // is loaded, raised and stored back whole, since the copy into the part
+  // right after loads it by words, and those take their bytes from one store
+  // directly but wait for bytes stored one by one to reach the cache.
+  // Gives false, with nothing changed, for every other word.
+  bool LastDigitMovedOn() {
+    if (word_.size() > sizeof(std::uint64_t)) return false;
+    std::uint64_t bytes;
+    std::memcpy(&bytes, word_.data(), sizeof bytes);
+    const unsigned shift = ByteShift(word_.size() - 1);
+    if (((bytes >> shift) & 0xFF) == '9') return false;
+    bytes += std::uint64_t{1} << shift;
+    std::memcpy(word_.data(), &bytes, sizeof bytes);
+    ++numberOfWord_;
+    numberAfterWord_ = numberOfWord_ < kLargestAdvancedNumber
+                           ? numberAfterWord_ + 1
+                           : std::numeric_limits<Number>::quiet_NaN();
+    return true;
+  }
+  // The word of numberAfterWord_, from the word before, whatever its digits.
+  std::string_view MovedOnByOne();
+  // The word of any other number: the same as the last, or converted.
+  std::string_view ForOther(Number blockNumber);
   // The word made by NumberToText, for a number not moved on from the last.
   std::string_view Converted(Number blockNumber);
+  // Sets numberOfWord_ and numberAfterWord_ for `number`.
+  void Remember(std::int32_t number);
 
   FixedText<kMaxNumberWordBytes> word_;
   FixedText<1 + kMaxNumberWordBytes> slashedWord_;
@@ -31,6 +88,9 @@ class NumberWords {
   // 2^24, so that its digits can be moved on by one for the next number; 0
   // otherwise.
   std::int32_t numberOfWord_ = 0;
+  // numberOfWord_ + 1 when numberOfWord_ is from 1 to 2^24 - 1; NaN, which
+  // equals no block number, otherwise.
+  Number numberAfterWord_ = std::numeric_limits<Number>::quiet_NaN();
 };
 
 // Reads currentLine, blockNumber and linesCopied; sets blockDelete,
@@ -44,6 +104,26 @@ class NumberWords {
 // unchanged. A line of the single letter N gives an empty blockRest. Raises
 // no error.
 void RenumberBlock(SplitState& state, NumberWords& words);
+
+// RenumberBlock for `line`, a line as the file layer handed it out, which
+// currentLine views: the same fields, set to the same views. The common line
+// (its own N word first, from the third line on) is taken here, its digits
+// counted in one eight-byte load that may reach into the line's slack; every
+// other line goes to RenumberBlock, which stays the reference.
+inline void RenumberLineView(SplitState& state, NumberWords& words, LineView line) {
+  const char* const bytes = line.data();
+  const std::size_t size = line.size();
+  if (size == 0 || bytes[0] != 'N' || state.linesCopied < 2) {
+    RenumberBlock(state, words);
+    return;
+  }
+  const std::size_t digits =
+      LeadingRunLengthInWord(bytes + 1, size - 1, '0', '9', kMaxOwnNumberDigits);
+  const std::string_view rest(bytes + 1 + digits, size - 1 - digits);
+  state.blockDelete = {};
+  state.blockRest = rest;
+  state.outputLine = {words.For(state.blockNumber), rest};
+}
 
 // Whether `line` begins with an N word of more than seven digits, whose
 // digits after the seventh RenumberBlock keeps, in front of the rest of the

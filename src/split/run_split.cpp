@@ -13,6 +13,8 @@
 #include "split/renumber.h"
 #include "split/tracking.h"
 #include "textfile/file_table.h"
+#include "textfile/input_file.h"
+#include "textfile/output_file.h"
 
 namespace {
 
@@ -77,6 +79,51 @@ void StartNextPartOfCopy(SplitRun& run) {
   StartNextPart(run, header);
 }
 
+// The copy loop's reads and writes. In the reference mode each one goes
+// through the file table, which finds the file by its number every time; in
+// the run's mode straight to the input's and the part's own files, found
+// once (the part's again after each cut). The same calls, at the same fail
+// places.
+template <TrackingMode trackingMode>
+class CopyFiles {
+ public:
+  explicit CopyFiles(FileTable& files) : files_(files) {
+    if constexpr (kDirect) {
+      input_ = &files.InputFileOf(kInputFile, fail_place::kCopyEndTest);
+      PartOpened();
+    }
+  }
+
+  LineViewOrEnd NextLine() {
+    if constexpr (kDirect) {
+      if (input_->AtEnd(fail_place::kCopyEndTest)) return LineViewOrEnd();
+      return LineViewOrEnd(input_->NextLine(fail_place::kCopyRead));
+    } else {
+      return ReadNextLine(files_);
+    }
+  }
+
+  void Write(const OutputLine& line) {
+    if constexpr (kDirect) {
+      part_->WriteLine(line.numberWord, line.rest, fail_place::kCopyLine.text,
+                       fail_place::kCopyLine.end);
+    } else {
+      WriteOutputLine(files_, line);
+    }
+  }
+
+  // After a cut: the part being written is another file.
+  void PartOpened() {
+    if constexpr (kDirect) part_ = &files_.OutputFileOf(kPartFile, fail_place::kCopyLine.text);
+  }
+
+ private:
+  static constexpr bool kDirect = trackingMode == TrackingMode::kLeftForLater;
+  FileTable& files_;
+  InputFile* input_ = nullptr;
+  OutputFile* part_ = nullptr;
+};
+
 // The copy pass. Each line is looked at where the file layer read it, without
 // a copy, and is written as soon as it is built. Left for later, the
 // tracking's lines stay where the file layer read them until a header needs
@@ -93,12 +140,13 @@ void CopyInput(SplitRun& run) {
   Tracking tracking(state);
   NumberWords numberWords;
   files.KeepLineViews(kInputFile, tracking, fail_place::kCopyInputOpen);
+  CopyFiles<trackingMode> copyFiles(files);
   // A restart from a later line: the lines before it are tracked and
   // counted as the run's, and written to no part; the first part opens with
   // the policy's header. The policy made sure that the line exists.
   if (run.cutPolicy != nullptr) {
     for (std::uint64_t skipped = run.cutPolicy->LinesSkipped(); skipped > 0; --skipped) {
-      const LineViewOrEnd next = ReadNextLine(files);
+      const LineViewOrEnd next = copyFiles.NextLine();
       if (next.AtEnd()) break;
       state.currentLine = next.Line().Bytes();
       tracking.Note<trackingMode>(next.Line());
@@ -111,18 +159,23 @@ void CopyInput(SplitRun& run) {
     }
   }
   bool partDone = false;
-  for (LineViewOrEnd next; !(next = ReadNextLine(files)).AtEnd();) {
+  for (LineViewOrEnd next; !(next = copyFiles.NextLine()).AtEnd();) {
     const LineView line = next.Line();
     if (partDone) {
       // The lines noted so far are the part's; the one just read is not yet.
       tracking.CatchUp();
       StartNextPartOfCopy(run);
+      copyFiles.PartOpened();
       partDone = false;
     }
     state.currentLine = line.Bytes();
     tracking.Note<trackingMode>(line);
-    RenumberBlock(state, numberWords);
-    WriteOutputLine(files, state.outputLine);
+    if constexpr (trackingMode == TrackingMode::kEveryLine) {
+      RenumberBlock(state, numberWords);
+    } else {
+      RenumberLineView(state, numberWords, line);
+    }
+    copyFiles.Write(state.outputLine);
     AdvanceCounters(state);
     const bool asked = CutPolicyAsks(run);
     partDone = PartIsFull(state) || asked;

@@ -1,6 +1,7 @@
 #include "split/tracking.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -52,9 +53,7 @@ bool SetsProgramNumber(std::string_view line) {
          FindFirstOutsideComments(line, '%') != std::string_view::npos;
 }
 
-// The same for a line view of the file layer, read past its end. Most lines
-// noted are searched for a "%", as it is rare; the others are left after a
-// few lines.
+// The same for a line view of the file layer, read past its end.
 bool LineViewSetsProgramNumber(LineView line) {
   return byte_masks::HoldsReadingPast(line, '%') &&
          FindFirstOutsideComments(line.Bytes(), '%') != std::string_view::npos;
@@ -88,6 +87,46 @@ std::size_t SettingAxisLetter(std::string_view line, std::size_t axis) {
   return letterIndex;
 }
 
+// The noted lines from `first` on that one search can take in as one
+// stretch of memory: each begins where the one before ends, or within the
+// readable slack after it, so that every byte from the first line's start
+// to the last line's end is readable (as the file layer lays out the lines
+// of a block, with their line ends between them). Gives the end of the
+// stretch: the index after its last line.
+std::size_t StretchEnd(std::span<const LineView> lines, std::size_t first) {
+  std::size_t next = first + 1;
+  while (next < lines.size()) {
+    const auto end =
+        reinterpret_cast<std::uintptr_t>(lines[next - 1].data()) + lines[next - 1].size();
+    const auto start = reinterpret_cast<std::uintptr_t>(lines[next].data());
+    if (start < end || start - end > kLineViewSlack) break;
+    ++next;
+  }
+  return next;
+}
+
+// The last of `lines` that sets the program number, or null. Most stretches
+// of lines hold no "%" at all, which one search over the whole stretch
+// tells; only a stretch with one, in a line or between two, has its lines
+// searched one by one.
+const LineView* LastSettingProgramNumber(std::span<const LineView> lines) {
+  const LineView* last = nullptr;
+  for (std::size_t first = 0; first < lines.size();) {
+    const std::size_t end = StretchEnd(lines, first);
+    const char* const from = lines[first].data();
+    const auto bytes =
+        static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(lines[end - 1].data()) +
+                                 lines[end - 1].size() - reinterpret_cast<std::uintptr_t>(from));
+    if (std::memchr(from, '%', bytes) != nullptr) {
+      for (std::size_t line = first; line < end; ++line) {
+        if (LineViewSetsProgramNumber(lines[line])) last = &lines[line];
+      }
+    }
+    first = end;
+  }
+  return last;
+}
+
 }  // namespace
 
 bool SetsAxisText(std::string_view line, std::size_t axis) {
@@ -117,17 +156,16 @@ void Tracking::TrackCurrentLine() {
 }
 
 // Tracking every line in turn leaves in each field what the last line that
-// sets it put there, so only that line is tracked, by the same routine. The
-// lines are looked at from the last one back, and for each field only as
-// far as the last line that sets it (mostly the last line or two for the
-// axes).
+// sets it put there, so only that line is tracked, by the same routine. For
+// the axes the lines are looked at from the last one back, and only as far
+// as the last line that sets each (mostly the last line or two); the "%" is
+// rare, so it is searched for in stretches of lines.
 void Tracking::CatchUp() noexcept {
   const std::span<const LineView> lines(lines_.data(), lineCount_);
   lineCount_ = 0;
   SplitState& state = state_;
   const std::string_view current = state.currentLine;
-  const auto lastPercent = std::find_if(lines.rbegin(), lines.rend(), LineViewSetsProgramNumber);
-  if (lastPercent != lines.rend()) {
+  if (const LineView* lastPercent = LastSettingProgramNumber(lines)) {
     state.currentLine = lastPercent->Bytes();
     ScanProgramNumber(state);
   }

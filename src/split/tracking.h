@@ -35,15 +35,19 @@ bool SetsAxisText(std::string_view line, std::size_t axis);
 // bytes that starts there, unchanged; otherwise leaves it as it was.
 void ReadAxisValue(SplitState& state, std::size_t axis, std::size_t letterIndex);
 
-// How the copy loop tracks the lines it copies.
+// How the copy loop tracks the lines it copies, and with that which of its
+// steps it takes: the routines as they are defined, or their fast paths.
 enum class TrackingMode {
-  // Each line is tracked as it comes (ScanProgramNumber, then ScanAxisWords):
-  // the routines as they are defined, and the reference for the other mode.
+  // Each line is tracked as it comes (ScanProgramNumber, then ScanAxisWords),
+  // renumbered by RenumberBlock, and read and written through the file
+  // table: the routines as they are defined, and the reference for the
+  // other mode.
   kEveryLine,
   // The lines are only noted, and tracked when a header needs the values or
   // the file layer is about to reuse their room: only a header reads what
   // tracking sets, and most lines set nothing that a later line does not set
-  // again. The run's own mode.
+  // again. Lines are renumbered by RenumberLineView, and read and written on
+  // the files' own objects. The run's own mode.
   kLeftForLater,
 };
 

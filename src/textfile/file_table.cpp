@@ -179,11 +179,16 @@ struct FileTable::Impl {
 
   // The record of an output about to be written, with room for it in
   // writtenFiles, so that keeping it cannot fail once the file is emptied.
-  // No room is 14.
+  // The room doubles when it is full: grown by one record at a time, every
+  // part of a run would move the records of all the parts before it. No
+  // room is 14.
   WrittenFile RoomForWrittenFile(const std::string& fileName, const FileIdentity& identity,
                                  FailPlace where) {
     try {
-      writtenFiles.reserve(writtenFiles.size() + 1);
+      if (writtenFiles.size() == writtenFiles.capacity()) {
+        constexpr std::size_t kFirstRoom = 8;
+        writtenFiles.reserve(std::max(kFirstRoom, 2 * writtenFiles.size()));
+      }
       return WrittenFile{fileName, identity};
     } catch (const std::bad_alloc&) {
       RaiseRunTimeError(error::kOutOfStringSpace, where);
@@ -332,6 +337,14 @@ void FileTable::EndLine(FileNumber number, FailPlace where) {
 void FileTable::WriteLine(FileNumber number, std::string_view head, std::string_view rest,
                           FailPlace textWhere, FailPlace endWhere) {
   impl_->OutputOf(number, textWhere).WriteLine(head, rest, textWhere, endWhere);
+}
+
+InputFile& FileTable::InputFileOf(FileNumber number, FailPlace where) {
+  return impl_->InputOf(number, where);
+}
+
+OutputFile& FileTable::OutputFileOf(FileNumber number, FailPlace where) {
+  return impl_->OutputOf(number, where);
 }
 
 void FileTable::CloseFile(FileNumber number, FailPlace where) {

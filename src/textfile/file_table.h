@@ -27,6 +27,8 @@
 using FileNumber = std::int16_t;
 
 class FileSystem;  // the operating system's file services (textfile/file_system.h)
+class InputFile;   // textfile/input_file.h
+class OutputFile;  // textfile/output_file.h
 
 class FileTable {
  public:
@@ -101,6 +103,13 @@ class FileTable {
   // without a Text of the joined pieces made first.
   void WriteLine(FileNumber number, std::string_view head, std::string_view rest,
                  FailPlace textWhere, FailPlace endWhere);
+
+  // The file open for input, or for output, under the number, for a loop
+  // that reads or writes it line after line: its calls are those of the
+  // table's, without the look-up of the number on every line. Valid until
+  // the number is closed. Error 54 when the number is not open that way.
+  InputFile& InputFileOf(FileNumber number, FailPlace where);
+  OutputFile& OutputFileOf(FileNumber number, FailPlace where);
 
   // Flushes and closes; a number that is not open is no error. The number is
   // free afterwards even when flushing or closing failed, which is then raised.

@@ -4,8 +4,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "numtext/number_to_text.h"
+#include "textfile/line_view.h"
 
 namespace {
 
@@ -201,6 +203,87 @@ TEST(RenumberBlock, TheThirdLineIsRenumbered) {
   NumberWords words;
   RenumberBlock(state, words);
   EXPECT_EQ(Written(state.outputLine), "N1X1.");
+}
+
+// A line as the file layer hands it out: its bytes, then slack. The slack
+// holds digits, so that a count of the N word's digits that ran on past the
+// line's end would show.
+class LineInBuffer {
+ public:
+  explicit LineInBuffer(std::string_view line) : bytes_(line) {
+    bytes_.append(kLineViewSlack, '7');
+  }
+  LineView View() const { return LineView(std::string_view(bytes_.data(), Size())); }
+  std::size_t Size() const { return bytes_.size() - kLineViewSlack; }
+
+ private:
+  std::string bytes_;
+};
+
+// The same view: the same bytes at the same place.
+bool SameView(std::string_view a, std::string_view b) {
+  return a.data() == b.data() && a.size() == b.size();
+}
+
+// Every mix of a slash, blanks, an N, up to nine digits and what may follow
+// them, at the first lines of the run and later, with block numbers that
+// move on, stay, carry, jump and leave the whole numbers.
+TEST(RenumberLineView, SetsWhatRenumberBlockSetsForEveryKindOfLine) {
+  const std::string_view prefixes[] = {"", "/", " ", "/ ", "\t", "n", "G"};
+  const std::string_view letters[] = {"N", ""};
+  const std::string_view tails[] = {"", "G1", "X-1.5", " N5", "%1", "/", "(N9)"};
+  const Number numbers[] = {8, 9, 10, 10, 99, 100, 8, 1, 9999999, 10000000, 16777216, 7.5f, -1};
+  const Number linesCopied[] = {0, 1, 2, 3};
+  std::vector<std::string> lines;
+  for (const std::string_view prefix : prefixes) {
+    for (const std::string_view letter : letters) {
+      for (std::size_t digits = 0; digits <= 9; ++digits) {
+        for (const std::string_view tail : tails) {
+          std::string line(prefix);
+          line.append(letter).append(std::string("1234567890").substr(0, digits)).append(tail);
+          lines.push_back(line);
+        }
+      }
+    }
+  }
+  NumberWords referenceWords;
+  NumberWords fastWords;
+  std::size_t step = 0;
+  for (const std::string& text : lines) {
+    for (const Number copied : linesCopied) {
+      const LineInBuffer line(text);
+      SplitState reference =
+          StateWith(line.View().Bytes(), numbers[step % std::size(numbers)], copied);
+      SplitState fast = reference;
+      ++step;
+      RenumberBlock(reference, referenceWords);
+      RenumberLineView(fast, fastWords, line.View());
+      const std::string where = "line \"" + text + "\", lines copied " + std::to_string(copied);
+      EXPECT_TRUE(SameView(fast.blockDelete, reference.blockDelete)) << where;
+      EXPECT_TRUE(SameView(fast.blockRest, reference.blockRest)) << where;
+      EXPECT_TRUE(SameView(fast.outputLine.rest, reference.outputLine.rest)) << where;
+      EXPECT_EQ(fast.outputLine.numberWord, reference.outputLine.numberWord) << where;
+      EXPECT_TRUE(SameView(fast.currentLine, reference.currentLine)) << where;
+    }
+  }
+}
+
+// The lines a program is mostly made of, one after another as the run
+// numbers them: the fast path's words are those of the reference.
+TEST(RenumberLineView, NumbersCountedLinesAsRenumberBlockDoes) {
+  NumberWords referenceWords;
+  NumberWords fastWords;
+  const LineInBuffer line("N10G01X5.");
+  for (Number number = 8; number <= 200000; ++number) {
+    SplitState reference = StateWith(line.View().Bytes(), number, 2);
+    SplitState fast = reference;
+    RenumberBlock(reference, referenceWords);
+    RenumberLineView(fast, fastWords, line.View());
+    if (Written(fast.outputLine) != Written(reference.outputLine)) {
+      FAIL() << "block number " << number << " gave " << Written(fast.outputLine) << ", not "
+             << Written(reference.outputLine);
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <random>
 #include <string>
@@ -268,6 +269,77 @@ TEST(Tracking, CatchesUpWhenTheViewsAreDue) {
   EXPECT_EQ(state.programNumber, 42);
   EXPECT_EQ(state.axisText[2], "5.");
   EXPECT_EQ(tracking.NotedLineCount(), 0u);
+}
+
+// Lines laid out as the file layer lays out a block: one after another
+// with their line ends between them, so that the tracking searches a whole
+// stretch of them at once. `ends[i]` follows line i; a line end longer than
+// the slack, or a line that lies in a room of its own, breaks the stretch.
+class LinesInOneRoom {
+ public:
+  LinesInOneRoom(const std::vector<std::string>& lines, const std::vector<std::string>& ends) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      starts.push_back(room_.size());
+      room_ += lines[i] + ends[i];
+    }
+    room_.append(kLineViewSlack, '%');
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      views_.emplace_back(std::string_view(room_).substr(starts[i], lines[i].size()));
+    }
+  }
+  const std::vector<LineView>& Views() const { return views_; }
+
+ private:
+  std::string room_;
+  std::vector<LineView> views_;
+};
+
+// Stretches of lines with a "%" in a line, in a comment, between two lines
+// or in none, and stretches broken by long line ends or by a line from
+// another room, give the program number of the lines tracked one by one.
+TEST(Tracking, FindsTheLastProgramNumberInStretchesOfLines) {
+  std::mt19937 random(23);
+  const std::string alphabet = "XN%0123456789G(";
+  const std::vector<std::string> endings = {"\r", "\r\n", "\r\n\n",
+                                            "%",  "",     std::string(kLineViewSlack + 1, '\n')};
+  std::uniform_int_distribution<std::size_t> pickByte(0, alphabet.size() - 1);
+  std::uniform_int_distribution<std::size_t> pickLength(0, 40);
+  std::uniform_int_distribution<std::size_t> pickEnd(0, endings.size() - 1);
+  std::uniform_int_distribution<int> percentOdds(0, 30);
+  const LineViews elsewhere({"%77", "N5"});
+  for (int run = 0; run < 300; ++run) {
+    std::vector<std::string> lines(1 + pickLength(random));
+    std::vector<std::string> ends;
+    for (std::string& line : lines) {
+      line.resize(pickLength(random));
+      for (char& byte : line) {
+        byte = alphabet[pickByte(random)];
+        if (byte == '%' && percentOdds(random) != 0) byte = 'G';  // "%" stays rare
+      }
+      ends.push_back(endings[run % 3 == 0 ? pickEnd(random) : 0]);
+    }
+    const LinesInOneRoom room(lines, ends);
+    std::vector<LineView> views = room.Views();
+    std::vector<std::string> texts = lines;
+    if (run % 4 == 1) {  // a line of another room in the middle
+      const std::size_t at = views.size() / 2;
+      const std::size_t which = static_cast<std::size_t>(run) % 2;
+      views.insert(views.begin() + static_cast<std::ptrdiff_t>(at), elsewhere[which]);
+      texts.insert(texts.begin() + static_cast<std::ptrdiff_t>(at),
+                   std::string(elsewhere[which].Bytes()));
+    }
+    SplitState state;
+    state.programNumber = 5;  // as TrackedLineByLine starts
+    Tracking tracking(state);
+    for (const LineView& view : views) {
+      state.currentLine = view.Bytes();
+      tracking.Note<TrackingMode::kLeftForLater>(view);
+    }
+    tracking.CatchUp();
+    EXPECT_EQ(state.programNumber, TrackedLineByLine(texts).programNumber)
+        << "run " << run << " of " << texts.size() << " lines";
+  }
 }
 
 }  // namespace

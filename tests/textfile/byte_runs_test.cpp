@@ -70,4 +70,24 @@ TEST(LeadingRunLength, EndsAtTheFirstByteOutsideWhereverItStands) {
   }
 }
 
+// The in-word count of texts of up to eight bytes that digits follow in
+// memory: every byte value at every place, every size and limit up to
+// eight; the bytes past the text never count.
+TEST(LeadingRunLengthInWord, CountsOnlyTheTextsOwnBytes) {
+  for (std::size_t size = 0; size <= 8; ++size) {
+    for (std::size_t place = 0; place <= size; ++place) {
+      for (int value = 0; value < 256; ++value) {
+        std::string room(16, '5');
+        if (place < size) room[place] = static_cast<char>(value);
+        const std::string text = room.substr(0, size);
+        for (std::size_t limit = 0; limit <= 8; ++limit) {
+          ASSERT_EQ(LeadingRunLengthInWord(room.data(), size, '0', '9', limit),
+                    RunByteByByte(text, '0', '9', limit))
+              << "size " << size << ", byte " << value << " at " << place << ", limit " << limit;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
