@@ -24,10 +24,10 @@
 # against the split's.
 #
 # And `ncsplit --safe-cuts`, the split with each cut moved back to a place
-# where the restart is safe: it reads the input once more to plan the cuts.
-# Its parts must hold every input line once, each at most the limit minus one.
-# So must those of `ncsplit --restore-state`, which reads the input three
-# times more (the calls and jumps, the cuts, the state at each cut).
+# where the restart is safe: it plans the cuts by reading the input again on
+# threads of its own beside the copy. Its parts must hold every input line
+# once, each at most the limit minus one. So must those of `ncsplit
+# --restore-state`, which plans its cuts and headers the same way.
 #
 # Instructions per line, which stay the same from run to run where times do
 # not, are counted beside the times on the smallest size, for the split,
@@ -318,13 +318,19 @@ for size in $sizes; do
 done
 if [[ -n ${check_ratio_of[5000000]:-} ]]; then
   verdict "${check_ratio_of[5000000]} <= 2" \
-    "--check ${check_ratio_of[5000000]} times the split at 5000000 lines (at most 2)"
+    "--check ${check_ratio_of[5000000]} times the split at 5000000 lines (at most 2, aim 1.5)"
 else
   echo "SKIP  --check against the split at 5000000 lines (not run)"
 fi
+if [[ -n ${safe_ratio_of[5000000]:-} ]]; then
+  verdict "${safe_ratio_of[5000000]} <= 2.5" \
+    "--safe-cuts ${safe_ratio_of[5000000]} times the split at 5000000 lines (at most 2.5, aim 2)"
+else
+  echo "SKIP  --safe-cuts against the split at 5000000 lines (not run)"
+fi
 if [[ -n ${restore_ratio_of[5000000]:-} ]]; then
   verdict "${restore_ratio_of[5000000]} <= 2.5" \
-    "--restore-state ${restore_ratio_of[5000000]} times the split at 5000000 lines (at most 2.5)"
+    "--restore-state ${restore_ratio_of[5000000]} times the split at 5000000 lines (at most 2.5, aim 2)"
 else
   echo "SKIP  --restore-state against the split at 5000000 lines (not run)"
 fi
