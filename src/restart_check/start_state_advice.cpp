@@ -19,17 +19,29 @@ bool SameCause(const Finding& a, const Finding& b) {
   return a.level == b.level && a.code == b.code && a.line == b.line && a.programHas == b.programHas;
 }
 
+// The words of the start state that would clear `finding`: what the program
+// has, for a state a control's parameters may set; the corrector the header
+// selects, where the program selects none (a control may start every
+// program with it); nothing for any other finding.
+std::string ClearingWords(const Finding& finding) {
+  if (std::find(kStatableRules.begin(), kStatableRules.end(), finding.code) !=
+      kStatableRules.end()) {
+    return finding.programHas;
+  }
+  if (finding.code == "corrector" && finding.line == gcode::kStartStateLine) {
+    return finding.restartGives;
+  }
+  return "";
+}
+
 }  // namespace
 
 void AddStartStateAdvice(CheckReport& report) {
   report.startStateAdvice = {};
   if (report.cuts.empty()) return;
   for (const Finding& finding : report.cuts.front().findings) {
-    if (finding.level != FindingLevel::kError ||
-        std::find(kStatableRules.begin(), kStatableRules.end(), finding.code) ==
-            kStatableRules.end()) {
-      continue;
-    }
+    const std::string words = ClearingWords(finding);
+    if (finding.level != FindingLevel::kError || words.empty()) continue;
     const bool everyCut =
         std::all_of(report.cuts.begin(), report.cuts.end(), [&](const CutReport& cut) {
           return std::any_of(cut.findings.begin(), cut.findings.end(),
@@ -37,9 +49,9 @@ void AddStartStateAdvice(CheckReport& report) {
         });
     gcode::ModalState scratch = gcode::DefaultStartState();
     std::string problem;
-    if (!everyCut || !ReadStartState(finding.programHas, scratch, problem)) continue;
+    if (!everyCut || !ReadStartState(words, scratch, problem)) continue;
     StartStateAdvice& advice = report.startStateAdvice;
-    advice.words += (advice.words.empty() ? "" : " ") + finding.programHas;
+    advice.words += (advice.words.empty() ? "" : " ") + words;
     advice.causes.push_back(finding);
   }
 }

@@ -42,6 +42,10 @@ TEST(StartStateAdviceTest, NamesTheWordsOfAStateSetOnceForEveryCut) {
       {"the same offset set again", {{6, "G54"}, {20, "G54"}}, "", 0},
       {"a warning at every cut", {{6, "M08"}}, "", 0},
       {"no error", {}, "", 0},
+      // A program that selects no corrector: a control may start every
+      // program with the one the header selects.
+      {"no corrector selected", {{3, "G00X0.Y0.Z5."}}, "D1", 1},
+      {"another corrector selected", {{6, "D2"}}, "", 0},
   };
   for (const auto& row : cases) {
     CheckFolder folder;
