@@ -7,55 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "run_control/run_time_error.h"
 #include "support/scratch_folder.h"
+#include "textfile/fault_file_system.h"
 #include "textfile/file_system.h"
 #include "textfile/file_table.h"
 
 namespace {
 
 constexpr gcode::InputReadPlaces kPlaces{{901}, {902}, {903}};
-
-// The real files, whose reads fail with EIO once `readable` bytes are read.
-class FailingReads final : public FileSystem {
- public:
-  explicit FailingReads(std::size_t readable) : readable_(readable) {}
-  SystemResult OpenForReading(const char* name) override { return real_.OpenForReading(name); }
-  SystemResult OpenForWriting(const char* name) override { return real_.OpenForWriting(name); }
-  SystemResult Identify(FileHandle handle, FileIdentity& identity) override {
-    return real_.Identify(handle, identity);
-  }
-  SystemResult Truncate(FileHandle handle, std::uint64_t length) override {
-    return real_.Truncate(handle, length);
-  }
-  SystemResult Read(FileHandle handle, char* buffer, std::size_t size) override {
-    if (read_ >= readable_) return SystemResult{0, EIO};
-    const SystemResult result = real_.Read(handle, buffer, std::min(size, readable_ - read_));
-    if (!result.Failed()) read_ += static_cast<std::size_t>(result.value);
-    return result;
-  }
-  SystemResult Write(FileHandle handle, const char* bytes, std::size_t size) override {
-    return real_.Write(handle, bytes, size);
-  }
-  SystemResult Close(FileHandle handle) override { return real_.Close(handle); }
-  SystemResult KindOfPath(const char* path, FileKind& kind) override {
-    return real_.KindOfPath(path, kind);
-  }
-  SystemResult RenameReplacing(const char* from, const char* to) override {
-    return real_.RenameReplacing(from, to);
-  }
-  SystemResult RemoveFile(const char* name) override { return real_.RemoveFile(name); }
-
- private:
-  FileSystem& real_ = RealFileSystem();
-  std::size_t readable_;
-  std::size_t read_ = 0;
-};
 
 // A line and its block, as text: "line|letter text ...|flags".
 std::string Seen(LineView line, const gcode::Block& block) {
@@ -142,7 +106,8 @@ TEST(BlockStreamTest, AFailedReadComesAfterTheLinesReadBeforeIt) {
   for (std::string& line : whole) {
     if (line.back() == '+') line.pop_back();
   }
-  FailingReads failing(program.size() / 2);
+  FaultFileSystem failing;
+  failing.readableBytes = program.size() / 2;
   gcode::BlockStream lines(failing, folder.Path("P.NC"), kPlaces);
   LineView line;
   gcode::Block block;

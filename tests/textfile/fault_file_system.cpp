@@ -40,7 +40,11 @@ SystemResult FaultFileSystem::Read(FileHandle handle, char* buffer, std::size_t 
   ++reads;
   if (Interrupted()) return SystemResult{0, EINTR};
   if (readFailure != 0) return SystemResult{0, readFailure};
-  return real_.Read(handle, buffer, size);
+  if (!readableBytes) return real_.Read(handle, buffer, size);
+  if (*readableBytes == 0) return SystemResult{0, EIO};
+  const SystemResult result = real_.Read(handle, buffer, std::min(size, *readableBytes));
+  if (!result.Failed()) *readableBytes -= static_cast<std::size_t>(result.value);
+  return result;
 }
 
 SystemResult FaultFileSystem::Write(FileHandle handle, const char* bytes, std::size_t size) {

@@ -17,8 +17,10 @@ class FaultFileSystem final : public FileSystem {
   // Faults, in effect until changed.
   int interruptions =
       0;  // so many of the next opens, reads, writes and truncations fail with EINTR first
-  int openFailure = 0;                       // errno of every open
-  int readFailure = 0;                       // errno of every read
+  int openFailure = 0;  // errno of every open
+  int readFailure = 0;  // errno of every read
+  // Bytes all reads together may still give; once given, reads fail with EIO.
+  std::optional<std::size_t> readableBytes;
   std::map<FileHandle, int> writeFailureOf;  // errno of every write to that handle
   int closeFailure = 0;  // errno reported by every close, after the handle is released
   std::optional<std::size_t> roomLeft;  // bytes all writes together may still put
