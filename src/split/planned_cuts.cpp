@@ -50,9 +50,10 @@ void PlannedCuts::Take(bool more) {
     return;
   }
   std::unique_lock<std::mutex> lock(mutex_);
-  if (more) told_.wait(lock, [&] { return ended_ || toldCuts_.size() > cuts_.size(); });
-  for (std::size_t i = cuts_.size(); i < toldCuts_.size(); ++i) cuts_.push_back(toldCuts_[i]);
-  if (ended_ && toldCuts_.size() == cuts_.size()) {
+  if (more) told_.wait(lock, [&] { return ended_ || !toldCuts_.empty(); });
+  for (Cut& cut : toldCuts_) cuts_.push_back(std::move(cut));
+  toldCuts_.clear();
+  if (ended_) {
     if (failure_) std::rethrow_exception(failure_);
     endTaken_ = true;
   }

@@ -86,7 +86,7 @@ class PlannedCuts {
   // Shared with the plan, under the mutex.
   std::mutex mutex_;
   std::condition_variable told_;
-  std::vector<Cut> toldCuts_;
+  std::vector<Cut> toldCuts_;  // told and not yet taken
   bool ended_ = false;
   std::exception_ptr failure_;
   std::optional<std::uint64_t> linesRead_;
