@@ -24,6 +24,27 @@ namespace {
   throw RunHalted(kInputChangedExitStatus);
 }
 
+// The split with the cuts of `policy`, which plans them beside the copy. An
+// input that changes under the run stops it (exit status 1); a part cut at
+// the limit for want of a place is listed on the screen (exit status 4).
+// `confirm` is what the mode asks of the input once the copy has ended.
+template <typename Policy>
+int RunPlannedCuts(const CommandLine& commandLine, Policy& policy, const std::string& option,
+                   void (Policy::*confirm)() = nullptr) {
+  return StartRun(commandLine, [&](Console& console, FileTable& files) {
+    try {
+      RunSplitWithCuts(console, files, policy);
+      if (confirm != nullptr) (policy.*confirm)();
+    } catch (const InputChanged&) {
+      StopForChangedInput(console, option);
+    }
+    if (!policy.PartsCutAtTheLimit().empty()) {
+      ShowPartsCutAtTheLimit(console, policy.PartsCutAtTheLimit());
+      throw RunHalted(kCheckFoundErrorsExitStatus);
+    }
+  });
+}
+
 }  // namespace
 
 // The split with every part cut back to a safe place. A part without one
@@ -36,18 +57,7 @@ int RunSafeCutsMode(const CommandLine& commandLine) {
     return kUsageErrorExitStatus;
   }
   SafeCutPolicy policy(RealFileSystem(), settings);
-  return StartRun(commandLine, [&policy](Console& console, FileTable& files) {
-    try {
-      RunSplitWithCuts(console, files, policy);
-      policy.ConfirmInputUnchanged();
-    } catch (const InputChanged&) {
-      StopForChangedInput(console, "--safe-cuts");
-    }
-    if (!policy.PartsCutAtTheLimit().empty()) {
-      ShowPartsCutAtTheLimit(console, policy.PartsCutAtTheLimit());
-      throw RunHalted(kCheckFoundErrorsExitStatus);
-    }
-  });
+  return RunPlannedCuts(commandLine, policy, "--safe-cuts", &SafeCutPolicy::ConfirmInputUnchanged);
 }
 
 // The split with every part after the first opening with a header that
@@ -58,17 +68,7 @@ int RunRestoreStateMode(const CommandLine& commandLine) {
   const std::optional<RestoreSettings> settings = ReadRestoreSettings(commandLine);
   if (!settings) return kUsageErrorExitStatus;
   RestorePolicy policy(RealFileSystem(), settings->walk, settings->clearance);
-  return StartRun(commandLine, [&policy](Console& console, FileTable& files) {
-    try {
-      RunSplitWithCuts(console, files, policy);
-    } catch (const InputChanged&) {
-      StopForChangedInput(console, "--restore-state");
-    }
-    if (!policy.PartsCutAtTheLimit().empty()) {
-      ShowPartsCutAtTheLimit(console, policy.PartsCutAtTheLimit());
-      throw RunHalted(kCheckFoundErrorsExitStatus);
-    }
-  });
+  return RunPlannedCuts(commandLine, policy, "--restore-state");
 }
 
 // The program from a later input line on. A line whose state no header can
