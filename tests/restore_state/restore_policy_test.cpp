@@ -39,17 +39,23 @@ struct Split {
   std::vector<std::size_t> atLimit;
 };
 
+// The split of PROG.NC at kLimit in the current folder, cut where `policy`
+// asks; raises what the run raises, the files left to `files`.
+void SplitWith(CutPolicy& policy, FileTable& files) {
+  ScreenModel screen(80);
+  StringKeySource keys{std::string()};
+  keys.TypeAheadLine("PROG.NC");
+  keys.TypeAheadLine(kLimit);
+  ScreenConsole console(screen, keys);
+  RunSplitWithCuts(console, files, policy);
+}
+
 Split SplitRestoring(const CheckFolder& folder, const std::vector<std::string>& program) {
   folder.WriteFile("PROG.NC", CrLfLines(program));
   RestorePolicy policy(RealFileSystem(), WalkSettings{}, gcode::ExactDecimal());
   {
-    ScreenModel screen(80);
-    StringKeySource keys{std::string()};
-    keys.TypeAheadLine("PROG.NC");
-    keys.TypeAheadLine(kLimit);
-    ScreenConsole console(screen, keys);
     FileTable files;
-    RunSplitWithCuts(console, files, policy);
+    SplitWith(policy, files);
   }
   Split split{{}, policy.CutLines(), policy.PartsCutAtTheLimit()};
   for (const auto& [name, bytes] : folder.Files()) {
@@ -148,13 +154,8 @@ TEST(RestorePolicyTest, AnInputThatGrowsWhileItIsSplitStopsTheRun) {
   folder.WriteFile("PROG.NC", CrLfLines(Milling(20)));
   RestorePolicy policy(RealFileSystem(), WalkSettings{}, gcode::ExactDecimal());
   GrowingInput growing(policy, folder, CrLfLines(Milling(40)));
-  ScreenModel screen(80);
-  StringKeySource keys{std::string()};
-  keys.TypeAheadLine("PROG.NC");
-  keys.TypeAheadLine(kLimit);
-  ScreenConsole console(screen, keys);
   FileTable files;
-  EXPECT_THROW(RunSplitWithCuts(console, files, growing), InputChanged);
+  EXPECT_THROW(SplitWith(growing, files), InputChanged);
   EXPECT_EQ(files.CloseAll(), std::nullopt);
   // The plan read 20 lines: the copy stops at line 21, in the first part.
   std::vector<std::string> names;
