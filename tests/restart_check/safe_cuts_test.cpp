@@ -10,6 +10,7 @@
 #include "console/screen_console.h"
 #include "console/screen_model.h"
 #include "console/string_key_source.h"
+#include "growing_input.h"
 #include "restart_check/look_ahead.h"
 #include "restart_check/run_check.h"
 #include "restart_check/safe_cut_policy.h"
@@ -268,31 +269,12 @@ TEST(SafeCutsTest, TheClearanceDecidesWhereTheToolIsClear) {
 // CAM station) stops the run with InputChanged, and the parts already
 // written stay as they are.
 TEST(SafeCutsTest, AnInputThatChangesWhileItIsSplitStopsTheRun) {
-  class GrowingInput : public CutPolicy {
-   public:
-    GrowingInput(SafeCutPolicy& policy, const CheckFolder& folder, std::string grown)
-        : policy_(policy), folder_(folder), grown_(std::move(grown)) {}
-    void Prepare(const SplitState& state) override { policy_.Prepare(state); }
-    bool StartNextPartNow(const SplitState& state) override {
-      const bool answer = policy_.StartNextPartNow(state);
-      // Once the plan has read the input to its end.
-      static_cast<void>(policy_.PartsCutAtTheLimit());
-      if (!grown_.empty()) folder_.WriteFile("PROG.NC", grown_);
-      grown_.clear();
-      return answer;
-    }
-
-   private:
-    SafeCutPolicy& policy_;
-    const CheckFolder& folder_;
-    std::string grown_;
-  };
   CheckFolder folder;
   std::vector<std::string> program = ProgramWith({"G00X7.Y7.", "G00X8.Y8.", "G00X9.Y9."});
   folder.WriteFile("PROG.NC", CrLfLines(program));
   program.resize(40, "G00X5.Y5.");
   SafeCutPolicy policy(RealFileSystem(), WalkSettings{});
-  GrowingInput growing(policy, folder, CrLfLines(program));
+  GrowingInput<SafeCutPolicy> growing(policy, folder, CrLfLines(program));
   FileTable files;
   EXPECT_THROW(SplitWith(growing, "PROG.NC", files), InputChanged);
   EXPECT_EQ(files.CloseAll(), std::nullopt);
@@ -313,7 +295,7 @@ TEST(SafeCutsTest, AnInputThatChangesWhileItIsSplitStopsTheRun) {
     again.WriteFile("PROG.NC", CrLfLines(whole));
     SafeCutPolicy planned(RealFileSystem(), WalkSettings{});
     const std::vector<std::string> shorter(whole.begin(), whole.begin() + 10);
-    GrowingInput shrinking(planned, again, CrLfLines(shrinks ? shorter : whole));
+    GrowingInput<SafeCutPolicy> shrinking(planned, again, CrLfLines(shrinks ? shorter : whole));
     FileTable filesAgain;
     SplitWith(shrinking, "PROG.NC", filesAgain);
     if (shrinks) {

@@ -12,6 +12,7 @@
 #include "console/screen_console.h"
 #include "console/screen_model.h"
 #include "console/string_key_source.h"
+#include "growing_input.h"
 #include "split/run_split.h"
 #include "textfile/file_system.h"
 #include "textfile/file_table.h"
@@ -128,32 +129,10 @@ TEST(RestorePolicyTest, APartWithNoRestorableLineIsCutAtTheLimitAndNamed) {
 // The plan reads the input on its own while the copy runs: lines the copy
 // meets beyond those the plan read stop the run, the parts so far kept.
 TEST(RestorePolicyTest, AnInputThatGrowsWhileItIsSplitStopsTheRun) {
-  class GrowingInput : public CutPolicy {
-   public:
-    GrowingInput(RestorePolicy& policy, const CheckFolder& folder, std::string grown)
-        : policy_(policy), folder_(folder), grown_(std::move(grown)) {}
-    void Prepare(const SplitState& state) override { policy_.Prepare(state); }
-    bool StartNextPartNow(const SplitState& state) override {
-      const bool answer = policy_.StartNextPartNow(state);
-      static_cast<void>(policy_.PartsCutAtTheLimit());  // once the plan has ended
-      if (!grown_.empty()) folder_.WriteFile("PROG.NC", grown_);
-      grown_.clear();
-      return answer;
-    }
-    void PartClosing(const SplitState& state) override { policy_.PartClosing(state); }
-    const PolicyHeader* HeaderAtCut(const SplitState& state) override {
-      return policy_.HeaderAtCut(state);
-    }
-
-   private:
-    RestorePolicy& policy_;
-    const CheckFolder& folder_;
-    std::string grown_;
-  };
   CheckFolder folder;
   folder.WriteFile("PROG.NC", CrLfLines(Milling(20)));
   RestorePolicy policy(RealFileSystem(), WalkSettings{}, gcode::ExactDecimal());
-  GrowingInput growing(policy, folder, CrLfLines(Milling(40)));
+  GrowingInput<RestorePolicy> growing(policy, folder, CrLfLines(Milling(40)));
   FileTable files;
   EXPECT_THROW(SplitWith(growing, files), InputChanged);
   EXPECT_EQ(files.CloseAll(), std::nullopt);
