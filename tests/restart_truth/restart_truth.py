@@ -361,8 +361,8 @@ def run_full(ncsplit, judge):
                if not any(line.split(": ", 1)[1].startswith("%s %s cut" % key) for line in broken)]
     for line in holding:
         print("known broken claim that holds now (take it off KNOWN_BROKEN): " + line)
-    print("%d of them known: %s" % (len(broken) - len(unknown),
-                                     "; ".join(sorted(set(KNOWN_BROKEN.values())))))
+    reasons = "; ".join(sorted(set(KNOWN_BROKEN.values())))
+    print("%d of them known%s" % (len(broken) - len(unknown), ": " + reasons if reasons else ""))
     return 1 if unknown or holding else 0
 
 
