@@ -1,6 +1,5 @@
 #include "gcode/block_stream.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -16,10 +15,11 @@ constexpr FileNumber kStreamInput = 1;
 
 // A batch holds up to this many lines, or bytes of lines: enough to keep
 // the two threads from waiting on each other often, and little enough to
-// stay in the caches. Three batches: one read into, one walked, one between.
-constexpr std::size_t kBatchLines = 1024;
-constexpr std::size_t kBatchBytes = 64 * 1024;
-constexpr std::size_t kBatches = 3;
+// stay in the caches (a block takes 3 KiB, of which a line uses the first
+// few words). Four batches: one read into, one walked, two between.
+constexpr std::size_t kBatchLines = 256;
+constexpr std::size_t kBatchBytes = 16 * 1024;
+constexpr std::size_t kBatches = 4;
 
 }  // namespace
 
@@ -30,6 +30,7 @@ BlockStream::BlockStream(FileSystem& fileSystem, std::string fileName, InputRead
     // by the room a reading past its end needs.
     batch.bytes.assign(kBatchBytes + 256 + kLineViewSlack, '\0');
     batch.lines.reserve(kBatchLines);
+    batch.blocks.resize(kBatchLines);
     empty_.push_back(&batch);
   }
   thread_ = std::thread([this, &fileSystem, fileName = std::move(fileName), places] {
@@ -53,7 +54,6 @@ BlockStream::Batch* BlockStream::EmptyBatch() {
   Batch* batch = empty_.front();
   empty_.pop_front();
   batch->used = 0;
-  batch->words.clear();
   batch->lines.clear();
   batch->last = false;
   batch->failure = nullptr;
@@ -88,7 +88,6 @@ void BlockStream::Read(FileSystem& fileSystem, const std::string& fileName,
   try {
     FileTable files(fileSystem);
     files.OpenInput(kStreamInput, fileName, places.open);
-    Block block;
     while (true) {
       const LineViewOrEnd next =
           files.ReadTextLineViewUnlessAtEnd(kStreamInput, places.endTest, places.read);
@@ -103,13 +102,10 @@ void BlockStream::Read(FileSystem& fileSystem, const std::string& fileName,
       std::memcpy(copy, bytes.data(), bytes.size());
       // The words point into the copy, which stays until the walk is done
       // with the batch.
-      ReadBlockReadingPast(LineView(std::string_view(copy, bytes.size())), block);
-      batch->lines.push_back(Batch::Line{batch->used, bytes.size(), batch->words.size(),
-                                         block.wordCount, block.blockDelete, block.programLine,
-                                         block.unreadText, block.wordsOnly,
+      ReadBlockReadingPast(LineView(std::string_view(copy, bytes.size())),
+                           batch->blocks[batch->lines.size()]);
+      batch->lines.push_back(Batch::Line{batch->used, bytes.size(),
                                          files.LastLineIsCutPiece(kStreamInput, places.read)});
-      batch->words.insert(batch->words.end(), block.words.begin(),
-                          block.words.begin() + static_cast<std::ptrdiff_t>(block.wordCount));
       batch->used += bytes.size();
     }
     files.CloseFile(kStreamInput, places.open);
@@ -121,7 +117,7 @@ void BlockStream::Read(FileSystem& fileSystem, const std::string& fileName,
   Hand(batch);
 }
 
-bool BlockStream::Next(LineView& line, Block& block) {
+bool BlockStream::Next(LineView& line, const Block*& block) {
   while (current_ == nullptr || nextLine_ == current_->lines.size()) {
     if (current_ != nullptr) {
       if (current_->failure) std::rethrow_exception(current_->failure);
@@ -132,16 +128,11 @@ bool BlockStream::Next(LineView& line, Block& block) {
     current_ = FullBatch();
     nextLine_ = 0;
   }
-  const Batch::Line& at = current_->lines[nextLine_++];
+  const Batch::Line& at = current_->lines[nextLine_];
   line = LineView(std::string_view(current_->bytes.data() + at.offset, at.size));
-  std::copy_n(current_->words.begin() + static_cast<std::ptrdiff_t>(at.firstWord), at.wordCount,
-              block.words.begin());
-  block.wordCount = at.wordCount;
-  block.blockDelete = at.blockDelete;
-  block.programLine = at.programLine;
-  block.unreadText = at.unreadText;
-  block.wordsOnly = at.wordsOnly;
+  block = &current_->blocks[nextLine_];
   lastLineIsCutPiece_ = at.cutPiece;
+  ++nextLine_;
   return true;
 }
 

@@ -403,8 +403,8 @@ SplitPlan WalkProgram(const std::string& fileName, PlanProgress& progress,
         fileSystem, fileName,
         {fail_place::kCheckInputOpen, fail_place::kCheckEndTest, fail_place::kCheckRead});
     LineView line;
-    gcode::Block block;
-    while (lines.Next(line, block)) walk.Line(line, block, lines.LastLineIsCutPiece());
+    const gcode::Block* block = nullptr;
+    while (lines.Next(line, block)) walk.Line(line, *block, lines.LastLineIsCutPiece());
   }
   SplitPlan plan = walk.End();
   NameHeaderValueLines(fileName, fileSystem, report);

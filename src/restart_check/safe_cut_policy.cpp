@@ -80,7 +80,7 @@ bool SafeCutPolicy::Search(const std::string& fileName, SafePlaceFinder& finder,
   gcode::BlockStream lines(fileSystem_, fileName, kSafeCutReading);
   lines.KeepLineViews(finder.LineViews());
   LineView line;
-  gcode::Block block;
+  const gcode::Block* block = nullptr;
   bool atEnd = false;
   while (!finder.Full()) {
     cuts_.StopIfAsked();
@@ -88,7 +88,7 @@ bool SafeCutPolicy::Search(const std::string& fileName, SafePlaceFinder& finder,
       atEnd = true;
       break;
     }
-    finder.Line(line, block);
+    finder.Line(line, *block);
     if (!tell) tell = callsOrJumps->AnswerIfKnown() == false;
     if (tell) TellCuts(finder);
   }

@@ -211,11 +211,11 @@ void ReadInputBlocks(FileSystem& fileSystem, const std::string& fileName, const 
                      LineHandler&& line) {
   gcode::BlockStream lines(fileSystem, fileName, kRestoreReading);
   LineView view;
-  gcode::Block block;
+  const gcode::Block* block = nullptr;
   while (true) {
     plan.StopIfAsked();
     if (!lines.Next(view, block)) break;
-    line(block);
+    line(*block);
   }
 }
 

@@ -88,9 +88,9 @@ TEST(BlockStreamTest, HandsOutTheLinesAndBlocksOfTheFileLayerInOrder) {
     gcode::BlockStream lines(RealFileSystem(), folder.Path("P.NC"), kPlaces);
     lines.KeepLineViews(keeper);
     LineView line;
-    gcode::Block block;
+    const gcode::Block* block = nullptr;
     while (lines.Next(line, block)) {
-      seen.push_back(Seen(line, block) + (lines.LastLineIsCutPiece() ? "+" : ""));
+      seen.push_back(Seen(line, *block) + (lines.LastLineIsCutPiece() ? "+" : ""));
     }
     EXPECT_FALSE(lines.Next(line, block));  // the end stays the end
   }
@@ -110,12 +110,12 @@ TEST(BlockStreamTest, AFailedReadComesAfterTheLinesReadBeforeIt) {
   failing.readableBytes = program.size() / 2;
   gcode::BlockStream lines(failing, folder.Path("P.NC"), kPlaces);
   LineView line;
-  gcode::Block block;
+  const gcode::Block* block = nullptr;
   std::size_t count = 0;
   try {
     while (lines.Next(line, block)) {
       ASSERT_LT(count, whole.size());
-      EXPECT_EQ(Seen(line, block), whole[count]);
+      EXPECT_EQ(Seen(line, *block), whole[count]);
       ++count;
     }
     FAIL() << "no failure after " << count << " lines";
@@ -130,7 +130,7 @@ TEST(BlockStreamTest, AnInputThatCannotBeOpenedFailsAtTheOpening) {
   ScratchFolder folder;
   gcode::BlockStream lines(RealFileSystem(), folder.Path("MISSING.NC"), kPlaces);
   LineView line;
-  gcode::Block block;
+  const gcode::Block* block = nullptr;
   try {
     lines.Next(line, block);
     FAIL() << "a missing input was read";
@@ -146,9 +146,9 @@ TEST(BlockStreamTest, AWalkThatStopsEarlyStopsTheStream) {
   folder.WriteFile("P.NC", big);
   gcode::BlockStream lines(RealFileSystem(), folder.Path("P.NC"), kPlaces);
   LineView line;
-  gcode::Block block;
+  const gcode::Block* block = nullptr;
   ASSERT_TRUE(lines.Next(line, block));
-  EXPECT_EQ(Seen(line, block).substr(0, 6), "N1G01X");
+  EXPECT_EQ(Seen(line, *block).substr(0, 6), "N1G01X");
   // Leaving the scope stops the reading thread and waits for it; a stream
   // that did not stop would hang here.
 }
