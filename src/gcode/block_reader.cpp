@@ -88,6 +88,8 @@ bool ReadWordsOnlyLine(std::string_view line, Block& block, bool readablePast) {
     return false;
   }
   std::size_t count = 0;
+  std::uint32_t letters = 0;
+  std::uint32_t repeated = 0;
   for (std::uint64_t left = capitals; left != 0;) {
     const std::size_t at = static_cast<std::size_t>(std::countr_zero(left));
     left &= left - 1;
@@ -97,9 +99,17 @@ bool ReadWordsOnlyLine(std::string_view line, Block& block, bool readablePast) {
     const std::uint64_t points = masks.points & run;
     // At most one point, at least one digit.
     if ((points & (points - 1)) != 0 || (masks.digits & run) == 0) return false;
-    block.words[count++] = Word{line[at], std::string_view(line.data() + at + 1, next - at - 1)};
+    const char letter = line[at];
+    const std::uint32_t bit = LetterBit(letter);
+    if ((letters & bit) == 0)
+      block.firstWord[static_cast<std::size_t>(letter - 'A')] = static_cast<std::uint8_t>(count);
+    repeated |= letters & bit;
+    letters |= bit;
+    block.words[count++] = Word{letter, std::string_view(line.data() + at + 1, next - at - 1)};
   }
   block.wordCount = count;
+  block.letters = letters;
+  block.repeated = repeated;
   block.blockDelete = false;
   block.programLine = false;
   block.unreadText = false;
@@ -109,11 +119,16 @@ bool ReadWordsOnlyLine(std::string_view line, Block& block, bool readablePast) {
 
 }  // namespace
 
-const Word* Block::Find(char letter) const {
-  for (std::size_t i = 0; i < wordCount; ++i) {
-    if (words[i].letter == letter) return &words[i];
+void Block::IndexLetters() {
+  letters = 0;
+  repeated = 0;
+  // Backwards, so that each letter's first word is the one left.
+  for (std::size_t i = wordCount; i-- > 0;) {
+    const std::uint32_t bit = LetterBit(words[i].letter);
+    repeated |= letters & bit;
+    letters |= bit;
+    firstWord[static_cast<std::size_t>(words[i].letter - 'A')] = static_cast<std::uint8_t>(i);
   }
-  return nullptr;
 }
 
 void ReadBlock(std::string_view line, Block& block) {
@@ -189,6 +204,7 @@ void ReadBlockByteByByte(std::string_view line, Block& block) {
         break;
     }
   }
+  block.IndexLetters();
 }
 
 bool IsNumberText(std::string_view text) {

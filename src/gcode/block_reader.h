@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -23,9 +24,18 @@ struct Word {
 // The words a 255-byte line can hold: each takes a letter and a digit.
 inline constexpr std::size_t kMaxWords = 128;
 
+// The bit of a letter in Block::letters and Block::repeated.
+constexpr std::uint32_t LetterBit(char letter) { return std::uint32_t{1} << (letter - 'A'); }
+
 struct Block {
   std::array<Word, kMaxWords> words;
   std::size_t wordCount = 0;
+  // The letters that have a word, the letters that have more than one, and
+  // the index of each letter's first word (where `letters` has its bit): a
+  // block is asked for its letters far more often than it is read.
+  std::uint32_t letters = 0;
+  std::uint32_t repeated = 0;
+  std::array<std::uint8_t, 26> firstWord{};
   bool blockDelete = false;  // a "/" begins the block
   bool programLine = false;  // the line holds a "%" outside a comment
   // A letter not followed by a number ("X=5", "G", a small letter): the
@@ -34,9 +44,13 @@ struct Block {
   // The line holds words and nothing else: no blank, comment or other byte.
   bool wordsOnly = false;
 
-  // The first word of `letter`, if any.
-  const Word* Find(char letter) const;
-  bool Has(char letter) const { return Find(letter) != nullptr; }
+  // The first word of `letter` ('A' to 'Z'), if any.
+  const Word* Find(char letter) const {
+    return Has(letter) ? &words[firstWord[static_cast<std::size_t>(letter - 'A')]] : nullptr;
+  }
+  bool Has(char letter) const { return (letters & LetterBit(letter)) != 0; }
+  // Sets `letters`, `repeated` and `firstWord` from the words.
+  void IndexLetters();
 };
 
 // Reads `line` into `block`, which is cleared first. The views point into

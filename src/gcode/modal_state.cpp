@@ -212,84 +212,115 @@ void AxisPosition::MoveBy(std::string_view text) {
   pendingLength_ = 0;
 }
 
-BlockEffect ApplyBlock(ModalState& state, const Block& block, std::uint64_t line) {
-  BlockEffect effect;
-  CodeOutcome outcome;
-  // The modal codes first, as the control takes the block's mode before its moves.
+namespace {
+
+// A G or M word, which the control takes before the block's moves.
+inline void ApplyCodeWord(ModalState& state, const Word& word, const Block& block,
+                          std::uint64_t line, BlockEffect& effect, CodeOutcome& outcome) {
+  const std::optional<int> code = WholeCode(word.text);
+  if (word.letter == 'G' && code && *code < 128) {
+    effect.gCodes[static_cast<std::size_t>(*code / 64)] |= std::uint64_t{1} << (*code % 64);
+    if (*code == 98 || *code == 99) effect.retractCode = *code;
+  }
+  if (const CodeRow* row = RowOf(word.letter, code)) {
+    ApplyCode(state, *row, *code, block, line, effect, outcome);
+  } else {
+    effect.unreadWord = true;
+  }
+}
+
+void ApplyCodes(ModalState& state, const Block& block, std::uint64_t line, BlockEffect& effect,
+                CodeOutcome& outcome) {
   for (std::size_t i = 0; i < block.wordCount; ++i) {
     const Word& word = block.words[i];
-    if (word.letter != 'G' && word.letter != 'M') continue;
-    const std::optional<int> code = WholeCode(word.text);
-    if (word.letter == 'G' && code && *code < 128) {
-      effect.gCodes[static_cast<std::size_t>(*code / 64)] |= std::uint64_t{1} << (*code % 64);
-      if (*code == 98 || *code == 99) effect.retractCode = *code;
-    }
-    if (const CodeRow* row = RowOf(word.letter, code)) {
-      ApplyCode(state, *row, *code, block, line, effect, outcome);
-    } else {
-      effect.unreadWord = true;
+    if (word.letter == 'G' || word.letter == 'M') {
+      ApplyCodeWord(state, word, block, line, effect, outcome);
     }
   }
-  const bool offsetCode = outcome.offsetCode;
-  const bool speedLimit = outcome.speedLimit;
-  const bool incremental = state.distance.code == 91;
+}
+
+// What the words after the codes find and leave.
+struct WordPass {
+  bool offsetCode = false;
+  bool speedLimit = false;
+  bool incremental = false;
   bool axisWord = false;
   bool sideways = false;
-  for (std::size_t i = 0; i < block.wordCount; ++i) {
-    const Word& word = block.words[i];
-    switch (word.letter) {
-      case 'T':
-        SetValue(state.selectedTool, word.text, line);
-        break;
-      case 'D':
-        SetValue(state.corrector, word.text, line);
-        break;
-      case 'S':
-        if (!speedLimit) SetValue(state.speed, word.text, line);
-        break;
-      case 'F':
-        SetValue(state.feed, word.text, line);
-        effect.feedWord = true;
-        break;
-      case 'X':
-      case 'Y':
-      case 'Z': {
-        if (offsetCode) break;
-        axisWord = true;
-        AxisPosition* axis = &state.position.z;
-        if (word.letter == 'Z') {
-          // A cycle's Z is the depth it drills to and comes back from.
-          if (IsCycle(state.cycle.code)) break;
-          state.position.zKnown = true;
-        } else {
-          sideways = true;
-          axis = word.letter == 'X' ? &state.position.x : &state.position.y;
-        }
-        if (incremental) {
-          axis->MoveBy(word.text);
-        } else {
-          axis->MoveTo(word.text);
-        }
-        break;
-      }
-      case 'G':
-      case 'M':
-        break;
-      default:
-        switch (kAddresses[word.letter - 'A']) {
-          case AddressKind::kRead:
-            break;
-          case AddressKind::kUnread:
-            effect.unreadWord = true;
-            break;
-          case AddressKind::kExtraAxis:
-            MoveExtraAxis(state, ExtraAxes::kLetters.find(word.letter), word.text, incremental,
-                          line);
-            break;
-        }
-        break;
-    }
+};
+
+// An X, Y or Z word.
+inline void MoveAxis(ModalState& state, AxisPosition& axis, std::string_view text, WordPass& pass) {
+  if (pass.offsetCode) return;
+  pass.axisWord = true;
+  if (&axis == &state.position.z) {
+    // A cycle's Z is the depth it drills to and comes back from.
+    if (IsCycle(state.cycle.code)) return;
+    state.position.zKnown = true;
+  } else {
+    pass.sideways = true;
   }
+  if (pass.incremental) {
+    axis.MoveBy(text);
+  } else {
+    axis.MoveTo(text);
+  }
+}
+
+// One word other than G and M.
+void ApplyWord(ModalState& state, const Word& word, std::uint64_t line, WordPass& pass,
+               BlockEffect& effect) {
+  switch (word.letter) {
+    case 'T':
+      SetValue(state.selectedTool, word.text, line);
+      break;
+    case 'D':
+      SetValue(state.corrector, word.text, line);
+      break;
+    case 'S':
+      if (!pass.speedLimit) SetValue(state.speed, word.text, line);
+      break;
+    case 'F':
+      SetValue(state.feed, word.text, line);
+      effect.feedWord = true;
+      break;
+    case 'X':
+      MoveAxis(state, state.position.x, word.text, pass);
+      break;
+    case 'Y':
+      MoveAxis(state, state.position.y, word.text, pass);
+      break;
+    case 'Z':
+      MoveAxis(state, state.position.z, word.text, pass);
+      break;
+    case 'G':
+    case 'M':
+      break;
+    default:
+      switch (kAddresses[word.letter - 'A']) {
+        case AddressKind::kRead:
+          break;
+        case AddressKind::kUnread:
+          effect.unreadWord = true;
+          break;
+        case AddressKind::kExtraAxis:
+          MoveExtraAxis(state, ExtraAxes::kLetters.find(word.letter), word.text, pass.incremental,
+                        line);
+          break;
+      }
+      break;
+  }
+}
+
+inline WordPass StartWordPass(const ModalState& state, const CodeOutcome& outcome) {
+  WordPass pass;
+  pass.offsetCode = outcome.offsetCode;
+  pass.speedLimit = outcome.speedLimit;
+  pass.incremental = state.distance.code == 91;
+  return pass;
+}
+
+inline void FinishBlock(ModalState& state, std::uint64_t line, const CodeOutcome& outcome,
+                        const WordPass& pass, BlockEffect& effect) {
   // The tool change takes the T of its own block, or the last one before it;
   // without any T selected the spindle holds an unknown tool. It stops the
   // spindle, unless the block starts it again.
@@ -300,15 +331,81 @@ BlockEffect ApplyBlock(ModalState& state, const Block& block, std::uint64_t line
     state.tool.line = line;
     if (!effect.spindleStart) state.spindle = CodeSetting{5, line};
   }
-  if (axisWord) {
+  if (pass.axisWord) {
     effect.moves = true;
     effect.cycle = IsCycle(state.cycle.code);
     effect.arc = !effect.cycle && (state.motion.code == 2 || state.motion.code == 3);
     effect.feeds = !effect.cycle && state.motion.code != 0;
     state.lastMotionKind = effect.cycle ? 8 : state.motion.code == 0 ? 0 : 1;
-    state.lastMotionSideways = sideways;
+    state.lastMotionSideways = pass.sideways;
     state.lastMotionLine = line;
   }
+}
+
+constexpr std::uint32_t LettersOf(std::string_view letters) {
+  std::uint32_t bits = 0;
+  for (const char letter : letters) bits |= LetterBit(letter);
+  return bits;
+}
+
+constexpr std::uint32_t kCodeLetters = LettersOf("GM");
+// The words whose effect is each letter's own: taken in any order, they
+// leave the same state, as long as no letter comes twice.
+constexpr std::uint32_t kValueLetters = LettersOf("TDSF");
+constexpr std::uint32_t kAxisLetters = LettersOf("XYZ");
+constexpr std::uint32_t kUnreadLetters = LettersOf("EHLOPQ");
+constexpr std::uint32_t kExtraAxisLetters = LettersOf(ExtraAxes::kLetters);
+
+}  // namespace
+
+BlockEffect ApplyBlockWordByWord(ModalState& state, const Block& block, std::uint64_t line) {
+  BlockEffect effect;
+  CodeOutcome outcome;
+  ApplyCodes(state, block, line, effect, outcome);
+  WordPass pass = StartWordPass(state, outcome);
+  for (std::size_t i = 0; i < block.wordCount; ++i) {
+    ApplyWord(state, block.words[i], line, pass, effect);
+  }
+  FinishBlock(state, line, outcome, pass, effect);
+  return effect;
+}
+
+BlockEffect ApplyBlock(ModalState& state, const Block& block, std::uint64_t line) {
+  // Most blocks hold each letter once and no extra axis: their words are
+  // looked up by letter, and N, I, J, K and R, which change nothing here,
+  // are passed over.
+  if ((block.repeated & ~kCodeLetters) != 0 || (block.letters & kExtraAxisLetters) != 0) {
+    return ApplyBlockWordByWord(state, block, line);
+  }
+  BlockEffect effect;
+  CodeOutcome outcome;
+  if ((block.repeated & kCodeLetters) != 0) {
+    ApplyCodes(state, block, line, effect, outcome);
+  } else {
+    // One G word and one M word at most: the M codes change no group a G
+    // code changes, so the two are taken in either order.
+    if (block.Has('G')) ApplyCodeWord(state, *block.Find('G'), block, line, effect, outcome);
+    if (block.Has('M')) ApplyCodeWord(state, *block.Find('M'), block, line, effect, outcome);
+  }
+  if ((block.letters & kUnreadLetters) != 0) effect.unreadWord = true;
+  WordPass pass = StartWordPass(state, outcome);
+  const std::uint32_t letters = block.letters;
+  const auto text = [&block](char letter) { return block.Find(letter)->text; };
+  if ((letters & kValueLetters) != 0) {
+    if (block.Has('T')) SetValue(state.selectedTool, text('T'), line);
+    if (block.Has('D')) SetValue(state.corrector, text('D'), line);
+    if (block.Has('S') && !pass.speedLimit) SetValue(state.speed, text('S'), line);
+    if (block.Has('F')) {
+      SetValue(state.feed, text('F'), line);
+      effect.feedWord = true;
+    }
+  }
+  if ((letters & kAxisLetters) != 0) {
+    if (block.Has('X')) MoveAxis(state, state.position.x, text('X'), pass);
+    if (block.Has('Y')) MoveAxis(state, state.position.y, text('Y'), pass);
+    if (block.Has('Z')) MoveAxis(state, state.position.z, text('Z'), pass);
+  }
+  FinishBlock(state, line, outcome, pass, effect);
   return effect;
 }
 

@@ -141,6 +141,10 @@ struct BlockEffect {
 // modal_state.cpp says; a code the table does not know changes nothing here.
 BlockEffect ApplyBlock(ModalState& state, const Block& block, std::uint64_t line);
 
+// ApplyBlock taking every word in the order written, without the look-up
+// by letter: the reference the look-up is held to.
+BlockEffect ApplyBlockWordByWord(ModalState& state, const Block& block, std::uint64_t line);
+
 // False for a word whose effect ApplyBlock does not follow: a G or M code
 // outside its table (G43, G20, G28, M98, ...), or an address of no meaning
 // to it (E, H, L, O, P, Q).

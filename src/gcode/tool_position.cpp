@@ -1,5 +1,6 @@
 #include "gcode/tool_position.h"
 
+#include <array>
 #include <optional>
 
 #include "textfile/short_copy.h"
@@ -9,6 +10,7 @@ namespace gcode {
 namespace {
 
 constexpr std::size_t kZ = 2;
+constexpr std::uint32_t kAxisLetters = LetterBit('X') | LetterBit('Y') | LetterBit('Z');
 
 // The index of an axis letter, or kPositionAxes for another letter: X, Y
 // and Z follow one another in the code.
@@ -30,6 +32,7 @@ struct AxisWordMeaning {
   int retract = 0;         // 98 or 99 when the block has one
 };
 
+// Every code it looks at is one of kPlaceCodes.
 AxisWordMeaning MeaningOf(const Block& block, const BlockEffect& effect) {
   AxisWordMeaning meaning;
   meaning.machine = effect.HasG(52);
@@ -39,6 +42,38 @@ AxisWordMeaning MeaningOf(const Block& block, const BlockEffect& effect) {
   meaning.datum = effect.HasG(53) || effect.HasG(54);
   meaning.retract = effect.retractCode;
   return meaning;
+}
+
+// The G codes that change what a block's axis words do to the tool's place
+// (MeaningOf), bit c of word c / 64 for G c as BlockEffect::gCodes holds them.
+constexpr std::array<std::uint64_t, 2> kPlaceCodes = [] {
+  std::array<std::uint64_t, 2> codes{};
+  for (const int code : {28, 52, 53, 54, 59, 92, 98, 99}) {
+    codes[static_cast<std::size_t>(code / 64)] |= std::uint64_t{1} << (code % 64);
+  }
+  return codes;
+}();
+
+bool HasAnyOf(const BlockEffect& effect, const std::array<std::uint64_t, 2>& codes) {
+  return ((effect.gCodes[0] & codes[0]) | (effect.gCodes[1] & codes[1])) != 0;
+}
+
+// What an axis word of a block does to the place of its axis.
+struct AxisWordAction {
+  enum Kind { kNone, kLose, kMoveTo, kMoveBy } kind = kNone;
+  UnknownCause cause = UnknownCause::kNoMoveYet;  // of kLose
+};
+
+AxisWordAction ActionOf(const AxisWordMeaning& meaning, const BlockEffect& effect, bool incremental,
+                        bool holeDepth) {
+  if (meaning.machine) return {AxisWordAction::kLose, UnknownCause::kMachineMove};
+  if (meaning.reference) return {AxisWordAction::kLose, UnknownCause::kReferenceReturn};
+  if (meaning.shift) return {AxisWordAction::kLose, UnknownCause::kOriginShift};
+  if (meaning.preset || (effect.moves && !incremental && !holeDepth)) {
+    return {AxisWordAction::kMoveTo};
+  }
+  if (effect.moves && !holeDepth) return {AxisWordAction::kMoveBy};
+  return {};
 }
 
 }  // namespace
@@ -104,6 +139,23 @@ void AxisPlace::Lose(UnknownCause cause, std::uint64_t line) {
 
 void ToolPosition::Note(const Block& block, const ModalState& after, const BlockEffect& effect,
                         std::uint64_t line) {
+  // Most blocks hold no code that changes what their axis words mean, each
+  // axis once, outside a drilling cycle: their words move the tool.
+  if (!cycleOn_ && !IsCycle(after.cycle.code) && !HasAnyOf(effect, kPlaceCodes) &&
+      (block.repeated & kAxisLetters) == 0) {
+    if (!effect.moves) return;
+    const bool incremental = after.distance.code == 91;
+    for (std::size_t index = 0; index < kPositionAxes; ++index) {
+      const Word* word = block.Find(kPositionLetters[index]);
+      if (word == nullptr) continue;
+      if (incremental) {
+        axes_[index].MoveBy(word->text, line);
+      } else {
+        axes_[index].MoveTo(word->text, line);
+      }
+    }
+    return;
+  }
   const AxisWordMeaning meaning = MeaningOf(block, effect);
   if (meaning.retract != 0) returnToR_ = meaning.retract == 99;
   const bool cycle = IsCycle(after.cycle.code);
@@ -125,22 +177,39 @@ void ToolPosition::Note(const Block& block, const ModalState& after, const Block
       }
     }
   }
-  for (std::size_t i = 0; i < block.wordCount; ++i) {
-    const Word& word = block.words[i];
-    const std::size_t index = AxisIndex(word.letter);
-    if (index == kPositionAxes) continue;
+  // What the block's axis words do, the same for X and Y; a cycle's Z is
+  // the depth of its hole, not where the tool stays.
+  const AxisWordAction sideways = ActionOf(meaning, effect, incremental, false);
+  const AxisWordAction height = ActionOf(meaning, effect, incremental, effect.cycle);
+  const auto noteAxisWord = [&](std::size_t index, const Word& word) {
+    const AxisWordAction& action = index == kZ ? height : sideways;
     AxisPlace& axis = axes_[index];
-    if (meaning.machine) {
-      axis.Lose(UnknownCause::kMachineMove, line);
-    } else if (meaning.reference) {
-      axis.Lose(UnknownCause::kReferenceReturn, line);
-    } else if (meaning.shift) {
-      axis.Lose(UnknownCause::kOriginShift, line);
-    } else if (meaning.preset || (effect.moves && !incremental && !(effect.cycle && index == kZ))) {
-      // A cycle's Z is the depth of its hole, not where the tool stays.
-      axis.MoveTo(word.text, line);
-    } else if (effect.moves && !(effect.cycle && index == kZ)) {
-      axis.MoveBy(word.text, line);
+    switch (action.kind) {
+      case AxisWordAction::kNone:
+        break;
+      case AxisWordAction::kLose:
+        axis.Lose(action.cause, line);
+        break;
+      case AxisWordAction::kMoveTo:
+        axis.MoveTo(word.text, line);
+        break;
+      case AxisWordAction::kMoveBy:
+        axis.MoveBy(word.text, line);
+        break;
+    }
+  };
+  if ((block.repeated & kAxisLetters) == 0) {
+    // Each axis once: the words are looked up by letter, and the axes,
+    // each its own, are followed in any order.
+    if ((block.letters & kAxisLetters) != 0) {
+      for (std::size_t index = 0; index < kPositionAxes; ++index) {
+        if (const Word* word = block.Find(kPositionLetters[index])) noteAxisWord(index, *word);
+      }
+    }
+  } else {
+    for (std::size_t i = 0; i < block.wordCount; ++i) {
+      const std::size_t index = AxisIndex(block.words[i].letter);
+      if (index != kPositionAxes) noteAxisWord(index, block.words[i]);
     }
   }
   if (effect.cycle && !meaning.machine && !meaning.reference) {
