@@ -1,5 +1,6 @@
 #include "gcode/block_stream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -15,11 +16,10 @@ constexpr FileNumber kStreamInput = 1;
 
 // A batch holds up to this many lines, or bytes of lines: enough to keep
 // the two threads from waiting on each other often, and little enough to
-// stay in the caches (a block takes 3 KiB, of which a line uses the first
-// few words). Four batches: one read into, one walked, two between.
-constexpr std::size_t kBatchLines = 256;
-constexpr std::size_t kBatchBytes = 16 * 1024;
-constexpr std::size_t kBatches = 4;
+// stay in the caches. Three batches: one read into, one walked, one between.
+constexpr std::size_t kBatchLines = 1024;
+constexpr std::size_t kBatchBytes = 64 * 1024;
+constexpr std::size_t kBatches = 3;
 
 }  // namespace
 
@@ -30,7 +30,6 @@ BlockStream::BlockStream(FileSystem& fileSystem, std::string fileName, InputRead
     // by the room a reading past its end needs.
     batch.bytes.assign(kBatchBytes + 256 + kLineViewSlack, '\0');
     batch.lines.reserve(kBatchLines);
-    batch.blocks.resize(kBatchLines);
     empty_.push_back(&batch);
   }
   thread_ = std::thread([this, &fileSystem, fileName = std::move(fileName), places] {
@@ -54,6 +53,7 @@ BlockStream::Batch* BlockStream::EmptyBatch() {
   Batch* batch = empty_.front();
   empty_.pop_front();
   batch->used = 0;
+  batch->words.clear();
   batch->lines.clear();
   batch->last = false;
   batch->failure = nullptr;
@@ -88,6 +88,7 @@ void BlockStream::Read(FileSystem& fileSystem, const std::string& fileName,
   try {
     FileTable files(fileSystem);
     files.OpenInput(kStreamInput, fileName, places.open);
+    Block block;
     while (true) {
       const LineViewOrEnd next =
           files.ReadTextLineViewUnlessAtEnd(kStreamInput, places.endTest, places.read);
@@ -98,14 +99,24 @@ void BlockStream::Read(FileSystem& fileSystem, const std::string& fileName,
         batch = EmptyBatch();
         if (batch == nullptr) return;
       }
+      // The line is read where the file layer holds it, long written: read
+      // back at once from a copy, in wider pieces than the copy wrote, it
+      // would stall the processor.
+      ReadBlockReadingPast(next.Line(), block);
       char* const copy = batch->bytes.data() + batch->used;
       std::memcpy(copy, bytes.data(), bytes.size());
+      batch->lines.push_back(Batch::Line{
+          batch->used, bytes.size(), batch->words.size(), block.wordCount, block.letters,
+          block.repeated, block.firstWord, block.blockDelete, block.programLine, block.unreadText,
+          block.wordsOnly, files.LastLineIsCutPiece(kStreamInput, places.read)});
       // The words point into the copy, which stays until the walk is done
       // with the batch.
-      ReadBlockReadingPast(LineView(std::string_view(copy, bytes.size())),
-                           batch->blocks[batch->lines.size()]);
-      batch->lines.push_back(Batch::Line{batch->used, bytes.size(),
-                                         files.LastLineIsCutPiece(kStreamInput, places.read)});
+      for (std::size_t i = 0; i < block.wordCount; ++i) {
+        const Word& word = block.words[i];
+        batch->words.push_back(
+            Word{word.letter,
+                 std::string_view(copy + (word.text.data() - bytes.data()), word.text.size())});
+      }
       batch->used += bytes.size();
     }
     files.CloseFile(kStreamInput, places.open);
@@ -128,11 +139,22 @@ bool BlockStream::Next(LineView& line, const Block*& block) {
     current_ = FullBatch();
     nextLine_ = 0;
   }
-  const Batch::Line& at = current_->lines[nextLine_];
+  // The words are copied into a block of the walk's own, which stays in its
+  // caches: a block takes 3 KiB, of which a line uses the first few words.
+  const Batch::Line& at = current_->lines[nextLine_++];
   line = LineView(std::string_view(current_->bytes.data() + at.offset, at.size));
-  block = &current_->blocks[nextLine_];
+  std::copy_n(current_->words.begin() + static_cast<std::ptrdiff_t>(at.firstWord), at.wordCount,
+              block_.words.begin());
+  block_.wordCount = at.wordCount;
+  block_.letters = at.letters;
+  block_.repeated = at.repeated;
+  block_.firstWord = at.letterFirstWord;
+  block_.blockDelete = at.blockDelete;
+  block_.programLine = at.programLine;
+  block_.unreadText = at.unreadText;
+  block_.wordsOnly = at.wordsOnly;
   lastLineIsCutPiece_ = at.cutPiece;
-  ++nextLine_;
+  block = &block_;
   return true;
 }
 

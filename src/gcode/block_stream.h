@@ -6,6 +6,7 @@
 // where it happened, after the lines before it.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -43,10 +44,10 @@ class BlockStream {
   ~BlockStream();
 
   // The next line into `line` and its block, read as ReadBlock reads it,
-  // into `block`; false at the input's end. The line and the block stay
-  // valid until the stream tells the keeper (KeepLineViews) that the room
-  // of its lines is due. Raises what the reading raised once the lines
-  // before it are handed out.
+  // into `block`; false at the input's end. The line stays valid until the
+  // stream tells the keeper (KeepLineViews) that the room of its lines is
+  // due, the block until the next call. Raises what the reading raised once
+  // the lines before it are handed out.
   bool Next(LineView& line, const Block*& block);
   // Whether the line Next gave last is a 255-byte piece of a longer line of
   // the file, which the next line goes on with (FileTable::LastLineIsCutPiece).
@@ -57,18 +58,26 @@ class BlockStream {
 
  private:
   // Lines in a row, their bytes one after another (each followed by room
-  // the block reader may read past it), and their blocks, read in place so
-  // that the walk takes them without a copy.
+  // the block reader may read past it) and their words.
   struct Batch {
     struct Line {
       std::size_t offset;
       std::size_t size;
+      std::size_t firstWord;
+      std::size_t wordCount;
+      std::uint32_t letters;
+      std::uint32_t repeated;
+      std::array<std::uint8_t, 26> letterFirstWord;
+      bool blockDelete;
+      bool programLine;
+      bool unreadText;
+      bool wordsOnly;
       bool cutPiece;
     };
     std::vector<char> bytes;
     std::size_t used = 0;
+    std::vector<Word> words;
     std::vector<Line> lines;
-    std::vector<Block> blocks;   // one a line, made once
     bool last = false;           // the input ends after these lines
     std::exception_ptr failure;  // raised after these lines
   };
@@ -89,6 +98,7 @@ class BlockStream {
 
   // The walk's own.
   Batch* current_ = nullptr;
+  Block block_;
   std::size_t nextLine_ = 0;
   LineViewKeeper* keeper_ = nullptr;
   bool lastLineIsCutPiece_ = false;
