@@ -99,23 +99,23 @@ void BlockStream::Read(FileSystem& fileSystem, const std::string& fileName,
         batch = EmptyBatch();
         if (batch == nullptr) return;
       }
-      // The line is read where the file layer holds it, long written: read
-      // back at once from a copy, in wider pieces than the copy wrote, it
-      // would stall the processor.
       ReadBlockReadingPast(next.Line(), block);
-      char* const copy = batch->bytes.data() + batch->used;
-      std::memcpy(copy, bytes.data(), bytes.size());
+      std::memcpy(batch->bytes.data() + batch->used, bytes.data(), bytes.size());
+      const bool cutPiece = files.LastLineIsCutPiece(kStreamInput, places.read);
       batch->lines.push_back(Batch::Line{
-          batch->used, bytes.size(), batch->words.size(), block.wordCount, block.letters,
-          block.repeated, block.firstWord, block.blockDelete, block.programLine, block.unreadText,
-          block.wordsOnly, files.LastLineIsCutPiece(kStreamInput, places.read)});
-      // The words point into the copy, which stays until the walk is done
-      // with the batch.
+          static_cast<std::uint32_t>(batch->used), static_cast<std::uint32_t>(batch->words.size()),
+          block.letters, block.repeated, static_cast<std::uint8_t>(bytes.size()),
+          static_cast<std::uint8_t>(block.wordCount),
+          static_cast<std::uint8_t>((block.blockDelete ? Batch::kBlockDelete : 0) |
+                                    (block.programLine ? Batch::kProgramLine : 0) |
+                                    (block.unreadText ? Batch::kUnreadText : 0) |
+                                    (block.wordsOnly ? Batch::kWordsOnly : 0) |
+                                    (cutPiece ? Batch::kCutPiece : 0))});
       for (std::size_t i = 0; i < block.wordCount; ++i) {
         const Word& word = block.words[i];
         batch->words.push_back(
-            Word{word.letter,
-                 std::string_view(copy + (word.text.data() - bytes.data()), word.text.size())});
+            Batch::Word{word.letter, static_cast<std::uint8_t>(word.text.data() - bytes.data()),
+                        static_cast<std::uint8_t>(word.text.size())});
       }
       batch->used += bytes.size();
     }
@@ -139,21 +139,26 @@ bool BlockStream::Next(LineView& line, const Block*& block) {
     current_ = FullBatch();
     nextLine_ = 0;
   }
-  // The words are copied into a block of the walk's own, which stays in its
-  // caches: a block takes 3 KiB, of which a line uses the first few words.
+  // The words are unpacked into a block of the walk's own, which stays in
+  // its caches: a block takes 3 KiB, of which a line uses the first few
+  // words. Backwards, so that each letter's first word is the one left.
   const Batch::Line& at = current_->lines[nextLine_++];
-  line = LineView(std::string_view(current_->bytes.data() + at.offset, at.size));
-  std::copy_n(current_->words.begin() + static_cast<std::ptrdiff_t>(at.firstWord), at.wordCount,
-              block_.words.begin());
+  const char* const bytes = current_->bytes.data() + at.offset;
+  line = LineView(std::string_view(bytes, at.size));
+  const Batch::Word* const words = current_->words.data() + at.firstWord;
+  for (std::size_t i = at.wordCount; i-- > 0;) {
+    const Batch::Word& word = words[i];
+    block_.words[i] = Word{word.letter, std::string_view(bytes + word.from, word.size)};
+    block_.firstWord[static_cast<std::size_t>(word.letter - 'A')] = static_cast<std::uint8_t>(i);
+  }
   block_.wordCount = at.wordCount;
   block_.letters = at.letters;
   block_.repeated = at.repeated;
-  block_.firstWord = at.letterFirstWord;
-  block_.blockDelete = at.blockDelete;
-  block_.programLine = at.programLine;
-  block_.unreadText = at.unreadText;
-  block_.wordsOnly = at.wordsOnly;
-  lastLineIsCutPiece_ = at.cutPiece;
+  block_.blockDelete = (at.flags & Batch::kBlockDelete) != 0;
+  block_.programLine = (at.flags & Batch::kProgramLine) != 0;
+  block_.unreadText = (at.flags & Batch::kUnreadText) != 0;
+  block_.wordsOnly = (at.flags & Batch::kWordsOnly) != 0;
+  lastLineIsCutPiece_ = (at.flags & Batch::kCutPiece) != 0;
   block = &block_;
   return true;
 }

@@ -6,7 +6,6 @@
 // where it happened, after the lines before it.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -58,21 +57,29 @@ class BlockStream {
 
  private:
   // Lines in a row, their bytes one after another (each followed by room
-  // the block reader may read past it) and their words.
+  // the block reader may read past it) and their words. What the reading
+  // writes here the walk reads on another core, a cache line at a time:
+  // each line and word is packed small.
   struct Batch {
     struct Line {
-      std::size_t offset;
-      std::size_t size;
-      std::size_t firstWord;
-      std::size_t wordCount;
-      std::uint32_t letters;
-      std::uint32_t repeated;
-      std::array<std::uint8_t, 26> letterFirstWord;
-      bool blockDelete;
-      bool programLine;
-      bool unreadText;
-      bool wordsOnly;
-      bool cutPiece;
+      std::uint32_t offset;     // of its bytes in `bytes`
+      std::uint32_t firstWord;  // of its words in `words`
+      std::uint32_t letters;    // Block::letters
+      std::uint32_t repeated;   // Block::repeated
+      std::uint8_t size;        // a line has at most 255 bytes
+      std::uint8_t wordCount;   // and so at most 128 words
+      std::uint8_t flags;       // kBlockDelete, ...
+    };
+    static constexpr std::uint8_t kBlockDelete = 1;
+    static constexpr std::uint8_t kProgramLine = 2;
+    static constexpr std::uint8_t kUnreadText = 4;
+    static constexpr std::uint8_t kWordsOnly = 8;
+    static constexpr std::uint8_t kCutPiece = 16;
+    // A word as its letter and where its number lies in the line.
+    struct Word {
+      char letter;
+      std::uint8_t from;
+      std::uint8_t size;
     };
     std::vector<char> bytes;
     std::size_t used = 0;
