@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gcode/block_reader.h"
+#include "run_control/cache_line.h"
 #include "run_control/run_time_error.h"
 #include "textfile/line_view.h"
 
@@ -59,8 +60,9 @@ class BlockStream {
   // Lines in a row, their bytes one after another (each followed by room
   // the block reader may read past it) and their words. What the reading
   // writes here the walk reads on another core, a cache line at a time:
-  // each line and word is packed small.
-  struct Batch {
+  // each line and word is packed small, and the batches lie apart, so that
+  // the reading's writes to one are no misses for the walk in the next.
+  struct alignas(kCacheLineBytes) Batch {
     struct Line {
       std::uint32_t offset;     // of its bytes in `bytes`
       std::uint32_t firstWord;  // of its words in `words`
@@ -103,8 +105,8 @@ class BlockStream {
   std::deque<Batch*> full_;
   std::vector<Batch> batches_;
 
-  // The walk's own.
-  Batch* current_ = nullptr;
+  // The walk's own, apart from what the reading writes.
+  alignas(kCacheLineBytes) Batch* current_ = nullptr;
   Block block_;
   std::size_t nextLine_ = 0;
   LineViewKeeper* keeper_ = nullptr;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "restart_check/restart_walk.h"
+#include "run_control/cache_line.h"
 #include "split/cut_policy.h"
 #include "split/planned_cuts.h"
 
@@ -67,7 +68,8 @@ class SafeCutPolicy : public CutPolicy {
   std::size_t cutsTold_ = 0;  // of the plan's thread
   // The lines the split has copied, counted exactly: the run asks after
   // every line, and its own counter stays at 2^24 from there on.
-  std::uint64_t copied_ = 0;
+  // Apart from what the plan reads at every line.
+  alignas(kCacheLineBytes) std::uint64_t copied_ = 0;
   PlannedCuts cuts_;  // last: its thread ends before the rest goes
 };
 

@@ -14,6 +14,7 @@
 #include "gcode/exact_decimal.h"
 #include "gcode/modal_state.h"
 #include "restart_check/restart_walk.h"
+#include "run_control/cache_line.h"
 #include "split/cut_policy.h"
 #include "split/planned_cuts.h"
 
@@ -54,7 +55,8 @@ class RestorePolicy : public CutPolicy {
   gcode::ExactDecimal clearance_;
   std::size_t partsClosed_ = 0;
   // The lines the split has copied: it asks after every line.
-  std::uint64_t copied_ = 0;
+  // Apart from what the plan reads at every line.
+  alignas(kCacheLineBytes) std::uint64_t copied_ = 0;
   PlannedCuts cuts_;  // last: its thread ends before the rest goes
 };
 

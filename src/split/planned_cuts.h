@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "run_control/cache_line.h"
 #include "split/cut_policy.h"
 
 // The input has more lines while it is copied than the plan read: the cuts
@@ -94,7 +95,8 @@ class PlannedCuts {
 
   // The copy's own: what it has taken so far (a deque, so that a header
   // handed out stays where it is as more come), and where it has got to.
-  std::deque<Cut> cuts_;
+  // Apart from what the plan reads at every line.
+  alignas(kCacheLineBytes) std::deque<Cut> cuts_;
   std::size_t nextCut_ = 0;
   // No line before this one is a cut: the next cut known, or past the
   // lines the plan read once it has told its last (0: ask).
