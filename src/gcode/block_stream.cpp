@@ -15,11 +15,12 @@ namespace {
 constexpr FileNumber kStreamInput = 1;
 
 // A batch holds up to this many lines, or bytes of lines: enough to keep
-// the two threads from waiting on each other often, and little enough to
-// stay in the caches. Three batches: one read into, one walked, one between.
+// the threads from waiting on each other often, and little enough to stay
+// in the caches. Four batches: one read into, one parsed, one walked, one
+// between.
 constexpr std::size_t kBatchLines = 1024;
 constexpr std::size_t kBatchBytes = 64 * 1024;
-constexpr std::size_t kBatches = 3;
+constexpr std::size_t kBatches = 4;
 
 }  // namespace
 
@@ -32,7 +33,8 @@ BlockStream::BlockStream(FileSystem& fileSystem, std::string fileName, InputRead
     batch.lines.reserve(kBatchLines);
     empty_.push_back(&batch);
   }
-  thread_ = std::thread([this, &fileSystem, fileName = std::move(fileName), places] {
+  parser_ = std::thread([this] { Parse(); });
+  reader_ = std::thread([this, &fileSystem, fileName = std::move(fileName), places] {
     Read(fileSystem, fileName, places);
   });
 }
@@ -42,13 +44,15 @@ BlockStream::~BlockStream() {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopped_ = true;
   }
-  changed_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  emptied_.notify_all();
+  read_.notify_all();
+  if (reader_.joinable()) reader_.join();
+  if (parser_.joinable()) parser_.join();
 }
 
 BlockStream::Batch* BlockStream::EmptyBatch() {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [&] { return stopped_ || !empty_.empty(); });
+  emptied_.wait(lock, [&] { return stopped_ || !empty_.empty(); });
   if (stopped_) return nullptr;
   Batch* batch = empty_.front();
   empty_.pop_front();
@@ -60,12 +64,29 @@ BlockStream::Batch* BlockStream::EmptyBatch() {
   return batch;
 }
 
-void BlockStream::Hand(Batch* batch) {
+void BlockStream::HandRead(Batch* batch) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    readBatches_.push_back(batch);
+  }
+  read_.notify_one();
+}
+
+BlockStream::Batch* BlockStream::ReadBatch() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  read_.wait(lock, [&] { return stopped_ || !readBatches_.empty(); });
+  if (stopped_) return nullptr;
+  Batch* batch = readBatches_.front();
+  readBatches_.pop_front();
+  return batch;
+}
+
+void BlockStream::HandParsed(Batch* batch) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     full_.push_back(batch);
   }
-  changed_.notify_all();
+  parsed_.notify_one();
 }
 
 BlockStream::Batch* BlockStream::FullBatch() {
@@ -73,9 +94,9 @@ BlockStream::Batch* BlockStream::FullBatch() {
   if (current_ != nullptr) {
     empty_.push_back(current_);
     current_ = nullptr;
-    changed_.notify_all();
+    emptied_.notify_one();
   }
-  changed_.wait(lock, [&] { return !full_.empty(); });
+  parsed_.wait(lock, [&] { return !full_.empty(); });
   Batch* batch = full_.front();
   full_.pop_front();
   return batch;
@@ -88,35 +109,21 @@ void BlockStream::Read(FileSystem& fileSystem, const std::string& fileName,
   try {
     FileTable files(fileSystem);
     files.OpenInput(kStreamInput, fileName, places.open);
-    Block block;
     while (true) {
       const LineViewOrEnd next =
           files.ReadTextLineViewUnlessAtEnd(kStreamInput, places.endTest, places.read);
       if (next.AtEnd()) break;
       const std::string_view bytes = next.Line().Bytes();
       if (batch->lines.size() == kBatchLines || batch->used + bytes.size() > kBatchBytes) {
-        Hand(batch);
+        HandRead(batch);
         batch = EmptyBatch();
         if (batch == nullptr) return;
       }
-      ReadBlockReadingPast(next.Line(), block);
       std::memcpy(batch->bytes.data() + batch->used, bytes.data(), bytes.size());
       const bool cutPiece = files.LastLineIsCutPiece(kStreamInput, places.read);
-      batch->lines.push_back(Batch::Line{
-          static_cast<std::uint32_t>(batch->used), static_cast<std::uint32_t>(batch->words.size()),
-          block.letters, block.repeated, static_cast<std::uint8_t>(bytes.size()),
-          static_cast<std::uint8_t>(block.wordCount),
-          static_cast<std::uint8_t>((block.blockDelete ? Batch::kBlockDelete : 0) |
-                                    (block.programLine ? Batch::kProgramLine : 0) |
-                                    (block.unreadText ? Batch::kUnreadText : 0) |
-                                    (block.wordsOnly ? Batch::kWordsOnly : 0) |
-                                    (cutPiece ? Batch::kCutPiece : 0))});
-      for (std::size_t i = 0; i < block.wordCount; ++i) {
-        const Word& word = block.words[i];
-        batch->words.push_back(
-            Batch::Word{word.letter, static_cast<std::uint8_t>(word.text.data() - bytes.data()),
-                        static_cast<std::uint8_t>(word.text.size())});
-      }
+      batch->lines.push_back(Batch::Line{static_cast<std::uint32_t>(batch->used), 0, 0, 0,
+                                         static_cast<std::uint8_t>(bytes.size()), 0,
+                                         cutPiece ? Batch::kCutPiece : std::uint8_t{0}});
       batch->used += bytes.size();
     }
     files.CloseFile(kStreamInput, places.open);
@@ -125,7 +132,35 @@ void BlockStream::Read(FileSystem& fileSystem, const std::string& fileName,
     batch->failure = std::current_exception();
     batch->last = true;
   }
-  Hand(batch);
+  HandRead(batch);
+}
+
+void BlockStream::Parse() {
+  Block block;
+  while (Batch* batch = ReadBatch()) {
+    for (Batch::Line& line : batch->lines) {
+      // Each line is followed in the batch by the room a reading past it needs.
+      const char* const bytes = batch->bytes.data() + line.offset;
+      ReadBlockReadingPast(LineView(std::string_view(bytes, line.size)), block);
+      line.firstWord = static_cast<std::uint32_t>(batch->words.size());
+      line.letters = block.letters;
+      line.repeated = block.repeated;
+      line.wordCount = static_cast<std::uint8_t>(block.wordCount);
+      line.flags |= static_cast<std::uint8_t>((block.blockDelete ? Batch::kBlockDelete : 0) |
+                                              (block.programLine ? Batch::kProgramLine : 0) |
+                                              (block.unreadText ? Batch::kUnreadText : 0) |
+                                              (block.wordsOnly ? Batch::kWordsOnly : 0));
+      for (std::size_t i = 0; i < block.wordCount; ++i) {
+        const Word& word = block.words[i];
+        batch->words.push_back(Batch::Word{word.letter,
+                                           static_cast<std::uint8_t>(word.text.data() - bytes),
+                                           static_cast<std::uint8_t>(word.text.size())});
+      }
+    }
+    const bool last = batch->last;
+    HandParsed(batch);
+    if (last) return;
+  }
 }
 
 bool BlockStream::Next(LineView& line, const Block*& block) {

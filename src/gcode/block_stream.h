@@ -1,9 +1,8 @@
-// The lines of an input and their blocks, read and parsed on a thread of
-// their own ahead of the walk that applies them, so that a walk over a long
-// program takes about as long as the slower of the two halves rather than
-// both. The lines are handed out in order, each as the file layer reads it,
-// with its block as ReadBlock reads it; a failure of the reading is raised
-// where it happened, after the lines before it.
+// The lines of an input and their blocks, read and parsed ahead of the
+// walk that applies them, on a thread each, so that a walk over a long
+// program takes about as long as the slowest of the three rather than all. The lines are handed out
+// in order, each as the file layer reads it, with its block as ReadBlock reads it; a failure of the
+// reading is raised where it happened, after the lines before it.
 #pragma once
 
 #include <atomic>
@@ -91,17 +90,27 @@ class BlockStream {
     std::exception_ptr failure;  // raised after these lines
   };
 
+  // The reading: each line's bytes and its place in the file.
   void Read(FileSystem& fileSystem, const std::string& fileName, InputReadPlaces places);
+  // The parsing: each line's block, read into its words.
+  void Parse();
   // The reading's next empty batch; null once the stream is stopped.
   Batch* EmptyBatch();
-  void Hand(Batch* batch);
+  void HandRead(Batch* batch);
+  // The parsing's next batch of lines read; null once the stream is stopped.
+  Batch* ReadBatch();
+  void HandParsed(Batch* batch);
   // The walk's next full batch, in order.
   Batch* FullBatch();
 
+  // Each batch goes from the reading to the parsing to the walk, and back.
   std::atomic<bool> stopped_{false};
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable emptied_;  // the reading waits on it
+  std::condition_variable read_;     // the parsing waits on it
+  std::condition_variable parsed_;   // the walk waits on it
   std::deque<Batch*> empty_;
+  std::deque<Batch*> readBatches_;
   std::deque<Batch*> full_;
   std::vector<Batch> batches_;
 
@@ -112,7 +121,9 @@ class BlockStream {
   LineViewKeeper* keeper_ = nullptr;
   bool lastLineIsCutPiece_ = false;
 
-  std::thread thread_;  // last: it starts once the rest is made
+  // Last: they start once the rest is made.
+  std::thread parser_;
+  std::thread reader_;
 };
 
 }  // namespace gcode
