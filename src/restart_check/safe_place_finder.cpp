@@ -52,7 +52,7 @@ const ModalState& SafePlaceFinder::RestartHere() {
 }
 
 SafePlaceFinder::SafePlaceFinder(const SafeCutSetup& setup)
-    : setup_(setup), program_(setup.settings.startState) {
+    : setup_(setup), restartFeed_(setup.restart.feed.Value()), program_(setup.settings.startState) {
   const double m = std::floor(static_cast<double>(setup.maxBlock));
   firstCapacity_ = CapacityOf(m + 2);
   laterCapacity_ = CapacityOf(m - 7);
@@ -121,7 +121,12 @@ SafePlaceFinder::FirstLook SafePlaceFinder::LookAtCandidate(const HeaderTexts& h
   // The feed rule waits for the next part's first feed move, unless the
   // restart's feed is the program's.
   const gcode::ValueSetting& feed = p.feed;
-  feedOpen_ = feed.set && !(setup_.restart.feed.set && feed.Value() == setup_.restart.feed.Value());
+  if (feed.set && (!feedValueKnown_ || feed.line != feedValueLine_)) {
+    feedValue_ = feed.Value();
+    feedValueLine_ = feed.line;
+    feedValueKnown_ = true;
+  }
+  feedOpen_ = feed.set && !(setup_.restart.feed.set && feedValue_ == restartFeed_);
   if (stateAsked_ && key == stateKey_) {
     return stateLook_ == FirstLook::kCleanNow && feedOpen_ ? FirstLook::kWaits : stateLook_;
   }

@@ -100,6 +100,12 @@ class SafePlaceFinder {
   void Decide();
 
   const SafeCutSetup setup_;  // its references outlive the search
+  // The feeds the feed rule compares at every candidate, read once: the
+  // restart's, and the program's as the line that set it last gave it.
+  const double restartFeed_;
+  double feedValue_ = 0;
+  bool feedValueKnown_ = false;
+  std::uint64_t feedValueLine_ = gcode::kStartStateLine;
   std::uint64_t firstCapacity_;
   std::uint64_t laterCapacity_;
   gcode::ModalState program_;
