@@ -65,6 +65,16 @@ inline std::size_t NumberLength(std::string_view line, std::size_t from) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Word::shortCode of a word of `letter` with the number `text`.
+inline std::uint8_t ShortCodeOf(char letter, std::string_view text) {
+  if (letter != 'G' && letter != 'M') return kNoShortCode;
+  if (text.size() == 2 && IsDigit(text[0]) && IsDigit(text[1])) {
+    return static_cast<std::uint8_t>((text[0] - '0') * 10 + (text[1] - '0'));
+  }
+  if (text.size() == 1 && IsDigit(text[0])) return static_cast<std::uint8_t>(text[0] - '0');
+  return kNoShortCode;
+}
+
 // The common line made of words alone ("N80X90.43Y-98.6Z-3.24F1200"), read
 // from its masks: each capital, then the run of value bytes after it.
 // Declines (false) for anything else, which the byte-by-byte reading then
@@ -105,7 +115,8 @@ bool ReadWordsOnlyLine(std::string_view line, Block& block, bool readablePast) {
       block.firstWord[static_cast<std::size_t>(letter - 'A')] = static_cast<std::uint8_t>(count);
     repeated |= letters & bit;
     letters |= bit;
-    block.words[count++] = Word{letter, std::string_view(line.data() + at + 1, next - at - 1)};
+    const std::string_view text(line.data() + at + 1, next - at - 1);
+    block.words[count++] = Word{letter, ShortCodeOf(letter, text), text};
   }
   block.wordCount = count;
   block.letters = letters;
@@ -164,7 +175,8 @@ void ReadBlockByteByByte(std::string_view line, Block& block) {
         // Every word takes at least two bytes, so a line of at most 255
         // bytes never holds more than kMaxWords; a longer text keeps the first.
         if (block.wordCount < kMaxWords) {
-          block.words[block.wordCount++] = Word{c, std::string_view(text + at + 1, length)};
+          const std::string_view number(text + at + 1, length);
+          block.words[block.wordCount++] = Word{c, ShortCodeOf(c, number), number};
         }
         at += 1 + length;
         break;

@@ -16,8 +16,15 @@
 
 namespace gcode {
 
+// A word's code read with the word: none.
+inline constexpr std::uint8_t kNoShortCode = 255;
+
 struct Word {
-  char letter;            // 'A' to 'Z'
+  char letter;  // 'A' to 'Z'
+  // The code of a G or M word written with one or two digits and nothing
+  // else ("01", "6"), read with the word, as most codes are; kNoShortCode
+  // for every other word, whose code WholeCode reads from its text.
+  std::uint8_t shortCode = kNoShortCode;
   std::string_view text;  // the number after the letter, as written: "-3.", "01", ".5"
 };
 
@@ -79,5 +86,11 @@ double NumberValue(std::string_view text);
 // The code of a G or M word: its whole value when the text has no fraction
 // ("01", "1." and "1" are 1); nothing for "1.5" or a sign.
 std::optional<int> WholeCode(std::string_view text);
+
+// WholeCode of the word's text, read with the word where it could be.
+inline std::optional<int> CodeOf(const Word& word) {
+  if (word.shortCode != kNoShortCode) return word.shortCode;
+  return WholeCode(word.text);
+}
 
 }  // namespace gcode

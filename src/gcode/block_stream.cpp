@@ -152,7 +152,7 @@ void BlockStream::Parse() {
                                               (block.wordsOnly ? Batch::kWordsOnly : 0));
       for (std::size_t i = 0; i < block.wordCount; ++i) {
         const Word& word = block.words[i];
-        batch->words.push_back(Batch::Word{word.letter,
+        batch->words.push_back(Batch::Word{word.letter, word.shortCode,
                                            static_cast<std::uint8_t>(word.text.data() - bytes),
                                            static_cast<std::uint8_t>(word.text.size())});
       }
@@ -183,7 +183,8 @@ bool BlockStream::Next(LineView& line, const Block*& block) {
   const Batch::Word* const words = current_->words.data() + at.firstWord;
   for (std::size_t i = at.wordCount; i-- > 0;) {
     const Batch::Word& word = words[i];
-    block_.words[i] = Word{word.letter, std::string_view(bytes + word.from, word.size)};
+    block_.words[i] =
+        Word{word.letter, word.shortCode, std::string_view(bytes + word.from, word.size)};
     block_.firstWord[static_cast<std::size_t>(word.letter - 'A')] = static_cast<std::uint8_t>(i);
   }
   block_.wordCount = at.wordCount;

@@ -76,9 +76,11 @@ class BlockStream {
     static constexpr std::uint8_t kUnreadText = 4;
     static constexpr std::uint8_t kWordsOnly = 8;
     static constexpr std::uint8_t kCutPiece = 16;
-    // A word as its letter and where its number lies in the line.
+    // A word as its letter, its short code, and where its number lies in
+    // the line.
     struct Word {
       char letter;
+      std::uint8_t shortCode;
       std::uint8_t from;
       std::uint8_t size;
     };

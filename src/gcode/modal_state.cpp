@@ -217,7 +217,7 @@ namespace {
 // A G or M word, which the control takes before the block's moves.
 inline void ApplyCodeWord(ModalState& state, const Word& word, const Block& block,
                           std::uint64_t line, BlockEffect& effect, CodeOutcome& outcome) {
-  const std::optional<int> code = WholeCode(word.text);
+  const std::optional<int> code = CodeOf(word);
   if (word.letter == 'G' && code && *code < 128) {
     effect.gCodes[static_cast<std::size_t>(*code / 64)] |= std::uint64_t{1} << (*code % 64);
     if (*code == 98 || *code == 99) effect.retractCode = *code;
