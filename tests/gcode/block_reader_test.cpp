@@ -59,7 +59,7 @@ TEST(BlockReaderTest, KeepsEveryWordsExactText) {
 // The fast reading of word-only lines against the byte-by-byte reading, on
 // lines of the bytes that decide between them, up to past its 63 bytes.
 TEST(BlockReaderTest, FastReadingGivesTheSameBlockAsByteByByte) {
-  constexpr std::string_view kBytes = "GXYZNFABgx0123456789012345.+-.,/( );%";
+  constexpr std::string_view kBytes = "GXYZNFABMgx0123456789012345.+-.,/( );%";
   std::uint64_t seed = 0x9e3779b97f4a7c15ULL;
   const auto next = [&seed] {
     seed ^= seed << 13;
@@ -72,7 +72,7 @@ TEST(BlockReaderTest, FastReadingGivesTheSameBlockAsByteByByte) {
     const std::size_t length = next() % 70;
     const bool wordsOnly = next() % 2 == 0;  // most lines of a program are
     for (std::size_t i = 0; i < length; ++i) {
-      const std::size_t pick = next() % (wordsOnly ? 29 : kBytes.size());
+      const std::size_t pick = next() % (wordsOnly ? 30 : kBytes.size());
       line += kBytes[pick];
     }
     gcode::Block fast;
@@ -87,6 +87,16 @@ TEST(BlockReaderTest, FastReadingGivesTheSameBlockAsByteByByte) {
     ASSERT_EQ(fast.blockDelete, reference.blockDelete) << line;
     ASSERT_EQ(fast.programLine, reference.programLine) << line;
     ASSERT_EQ(fast.unreadText, reference.unreadText) << line;
+    // A code read with its word is the code of its text.
+    for (const gcode::Block* block : {&fast, &inPlace, &reference}) {
+      for (std::size_t i = 0; i < block->wordCount; ++i) {
+        const gcode::Word& word = block->words[i];
+        ASSERT_EQ(gcode::CodeOf(word), gcode::WholeCode(word.text)) << line;
+        if (word.letter != 'G' && word.letter != 'M') {
+          ASSERT_EQ(word.shortCode, gcode::kNoShortCode) << line;
+        }
+      }
+    }
   }
 }
 
