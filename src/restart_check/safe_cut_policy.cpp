@@ -90,7 +90,7 @@ bool SafeCutPolicy::Search(const std::string& fileName, SafePlaceFinder& finder,
     }
     finder.Line(line, *block);
     if (!tell) tell = callsOrJumps->AnswerIfKnown() == false;
-    if (tell) TellCuts(finder);
+    if (tell && finder.CutLines().size() > cutsTold_) TellCuts(finder);
   }
   if (atEnd) finder.End();
   return atEnd;

@@ -195,7 +195,8 @@ void SafePlaceFinder::Line(LineView view, const gcode::Block& block) {
         break;
     }
   }
-  Decide();
+  // Most lines come before the part's limit, where nothing is decided.
+  if (number_ >= partStart_ + capacity_) Decide();
 }
 
 void SafePlaceFinder::End() {
