@@ -163,8 +163,8 @@ void BlockStream::Parse() {
   }
 }
 
-bool BlockStream::Next(LineView& line, const Block*& block) {
-  while (current_ == nullptr || nextLine_ == current_->lines.size()) {
+bool BlockStream::NextBatch() {
+  do {
     if (current_ != nullptr) {
       if (current_->failure) std::rethrow_exception(current_->failure);
       if (current_->last) return false;
@@ -173,29 +173,8 @@ bool BlockStream::Next(LineView& line, const Block*& block) {
     }
     current_ = FullBatch();
     nextLine_ = 0;
-  }
-  // The words are unpacked into a block of the walk's own, which stays in
-  // its caches: a block takes 3 KiB, of which a line uses the first few
-  // words. Backwards, so that each letter's first word is the one left.
-  const Batch::Line& at = current_->lines[nextLine_++];
-  const char* const bytes = current_->bytes.data() + at.offset;
-  line = LineView(std::string_view(bytes, at.size));
-  const Batch::Word* const words = current_->words.data() + at.firstWord;
-  for (std::size_t i = at.wordCount; i-- > 0;) {
-    const Batch::Word& word = words[i];
-    block_.words[i] =
-        Word{word.letter, word.shortCode, std::string_view(bytes + word.from, word.size)};
-    block_.firstWord[static_cast<std::size_t>(word.letter - 'A')] = static_cast<std::uint8_t>(i);
-  }
-  block_.wordCount = at.wordCount;
-  block_.letters = at.letters;
-  block_.repeated = at.repeated;
-  block_.blockDelete = (at.flags & Batch::kBlockDelete) != 0;
-  block_.programLine = (at.flags & Batch::kProgramLine) != 0;
-  block_.unreadText = (at.flags & Batch::kUnreadText) != 0;
-  block_.wordsOnly = (at.flags & Batch::kWordsOnly) != 0;
-  lastLineIsCutPiece_ = (at.flags & Batch::kCutPiece) != 0;
-  block = &block_;
+    lineCount_ = current_->lines.size();
+  } while (lineCount_ == 0);
   return true;
 }
 

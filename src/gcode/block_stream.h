@@ -47,7 +47,12 @@ class BlockStream {
   // stream tells the keeper (KeepLineViews) that the room of its lines is
   // due, the block until the next call. Raises what the reading raised once
   // the lines before it are handed out.
-  bool Next(LineView& line, const Block*& block);
+  bool Next(LineView& line, const Block*& block) {
+    if (nextLine_ == lineCount_ && !NextBatch()) return false;
+    Unpack(current_->lines[nextLine_++], line);
+    block = &block_;
+    return true;
+  }
   // Whether the line Next gave last is a 255-byte piece of a longer line of
   // the file, which the next line goes on with (FileTable::LastLineIsCutPiece).
   bool LastLineIsCutPiece() const { return lastLineIsCutPiece_; }
@@ -104,6 +109,31 @@ class BlockStream {
   void HandParsed(Batch* batch);
   // The walk's next full batch, in order.
   Batch* FullBatch();
+  // Makes the next batch with lines the walk's; false at the input's end.
+  bool NextBatch();
+  // Gives the walk line `at` of its batch, and its block in block_. The
+  // words are unpacked into a block of the walk's own, which stays in its
+  // caches: a block takes 3 KiB, of which a line uses the first few words.
+  // Backwards, so that each letter's first word is the one left.
+  void Unpack(const Batch::Line& at, LineView& line) {
+    const char* const bytes = current_->bytes.data() + at.offset;
+    line = LineView(std::string_view(bytes, at.size));
+    const Batch::Word* const words = current_->words.data() + at.firstWord;
+    for (std::size_t i = at.wordCount; i-- > 0;) {
+      const Batch::Word& word = words[i];
+      block_.words[i] =
+          Word{word.letter, word.shortCode, std::string_view(bytes + word.from, word.size)};
+      block_.firstWord[static_cast<std::size_t>(word.letter - 'A')] = static_cast<std::uint8_t>(i);
+    }
+    block_.wordCount = at.wordCount;
+    block_.letters = at.letters;
+    block_.repeated = at.repeated;
+    block_.blockDelete = (at.flags & Batch::kBlockDelete) != 0;
+    block_.programLine = (at.flags & Batch::kProgramLine) != 0;
+    block_.unreadText = (at.flags & Batch::kUnreadText) != 0;
+    block_.wordsOnly = (at.flags & Batch::kWordsOnly) != 0;
+    lastLineIsCutPiece_ = (at.flags & Batch::kCutPiece) != 0;
+  }
 
   // Each batch goes from the reading to the parsing to the walk, and back.
   std::atomic<bool> stopped_{false};
@@ -120,6 +150,7 @@ class BlockStream {
   alignas(kCacheLineBytes) Batch* current_ = nullptr;
   Block block_;
   std::size_t nextLine_ = 0;
+  std::size_t lineCount_ = 0;  // of the batch
   LineViewKeeper* keeper_ = nullptr;
   bool lastLineIsCutPiece_ = false;
 
