@@ -54,9 +54,15 @@ void PlannedCuts::Take(bool more) {
   for (Cut& cut : toldCuts_) cuts_.push_back(std::move(cut));
   toldCuts_.clear();
   if (ended_) {
-    if (failure_) std::rethrow_exception(failure_);
+    // The failure is raised where the copy asks for more than the plan
+    // told, not here: the cuts taken with it may answer what is asked.
+    failureTaken_ = failure_;
     endTaken_ = true;
   }
+}
+
+void PlannedCuts::RaiseFailureTaken() const {
+  if (failureTaken_) std::rethrow_exception(failureTaken_);
 }
 
 bool PlannedCuts::CutAfterLooking(std::uint64_t line) {
@@ -67,6 +73,7 @@ bool PlannedCuts::CutAfterLooking(std::uint64_t line) {
       return cuts_[nextCut_].line == line;
     }
     if (endTaken_) {
+      RaiseFailureTaken();
       if (linesRead_ && line > *linesRead_) throw InputChanged{};
       notCutBefore_ = linesRead_ ? *linesRead_ + 1 : ~std::uint64_t{0};
       return false;
@@ -77,12 +84,14 @@ bool PlannedCuts::CutAfterLooking(std::uint64_t line) {
 
 const PolicyHeader* PlannedCuts::HeaderOf(std::size_t index) {
   while (index >= cuts_.size() && !endTaken_) Take(true);
+  if (index >= cuts_.size()) RaiseFailureTaken();
   if (index >= cuts_.size() || !cuts_[index].header) return nullptr;
   return &*cuts_[index].header;
 }
 
 void PlannedCuts::WaitForEnd() {
   while (!endTaken_) Take(true);
+  RaiseFailureTaken();
 }
 
 std::optional<std::uint64_t> PlannedCuts::LinesRead() {

@@ -76,8 +76,11 @@ class PlannedCuts {
     std::optional<PolicyHeader> header;
   };
   // Takes what the plan has told since the last look, waiting for more
-  // first when `more`; raises the plan's failure once it has ended with one.
+  // first when `more`, and its failure once it has ended with one.
   void Take(bool more);
+  // Raises the failure the plan ended with, once taken.
+  void RaiseFailureTaken() const;
+  // Waits for the plan's end; raises its failure.
   void WaitForEnd();
   bool CutAfterLooking(std::uint64_t line);
 
@@ -102,6 +105,7 @@ class PlannedCuts {
   // lines the plan read once it has told its last (0: ask).
   std::uint64_t notCutBefore_ = 0;
   bool endTaken_ = false;
+  std::exception_ptr failureTaken_;
 };
 
 // A question about the input that a plan asks on a thread of its own while

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -53,6 +54,27 @@ TEST(PlannedCutsTest, APlanThatFailsGivesItsCutsFirstThenItsFailure) {
   for (std::uint64_t line = 1; line <= 4; ++line) EXPECT_EQ(cuts.CutAfter(line), line == 4);
   EXPECT_THROW(cuts.CutAfter(5), std::runtime_error);
   EXPECT_THROW(cuts.PartsCutAtTheLimit(), std::runtime_error);
+}
+
+// Whether the copy looks before or after the plan has ended with its
+// failure, the cuts told before it answer the lines they decide.
+TEST(PlannedCutsTest, ThePlansFailureComesAtTheSameLineWhateverTheTiming) {
+  for (int round = 0; round < 200; ++round) {
+    PlannedCuts cuts;
+    std::promise<void> told;
+    std::future<void> toldFuture = told.get_future();
+    cuts.Start([&cuts, &told] {
+      cuts.Add(4);
+      told.set_value();
+      throw std::runtime_error("the plan could not read line 9");
+    });
+    toldFuture.wait();
+    for (std::uint64_t line = 1; line <= 4; ++line) {
+      ASSERT_EQ(cuts.CutAfter(line), line == 4) << "round " << round;
+    }
+    ASSERT_THROW(cuts.CutAfter(5), std::runtime_error) << "round " << round;
+    ASSERT_THROW(cuts.CutLines(), std::runtime_error) << "round " << round;
+  }
 }
 
 TEST(PlannedCutsTest, APlanThatEndsAtItsLastPartCutsNoMore) {
