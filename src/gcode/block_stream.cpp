@@ -1,6 +1,5 @@
 #include "gcode/block_stream.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -152,9 +151,9 @@ void BlockStream::Parse() {
                                               (block.wordsOnly ? Batch::kWordsOnly : 0));
       for (std::size_t i = 0; i < block.wordCount; ++i) {
         const Word& word = block.words[i];
-        batch->words.push_back(Batch::Word{word.letter, word.shortCode,
-                                           static_cast<std::uint8_t>(word.text.data() - bytes),
-                                           static_cast<std::uint8_t>(word.text.size())});
+        batch->words.push_back(Batch::PackedWord{
+            word.letter, word.shortCode, static_cast<std::uint8_t>(word.text.data() - bytes),
+            static_cast<std::uint8_t>(word.text.size())});
       }
     }
     const bool last = batch->last;

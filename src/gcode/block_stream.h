@@ -1,8 +1,9 @@
 // The lines of an input and their blocks, read and parsed ahead of the
 // walk that applies them, on a thread each, so that a walk over a long
-// program takes about as long as the slowest of the three rather than all. The lines are handed out
-// in order, each as the file layer reads it, with its block as ReadBlock reads it; a failure of the
-// reading is raised where it happened, after the lines before it.
+// program takes about as long as the slowest of the three rather than all.
+// The lines are handed out in order, each as the file layer reads it, with
+// its block as ReadBlock reads it; a failure of the reading is raised where
+// it happened, after the lines before it.
 #pragma once
 
 #include <atomic>
@@ -39,7 +40,7 @@ class BlockStream {
   BlockStream(FileSystem& fileSystem, std::string fileName, InputReadPlaces places);
   BlockStream(const BlockStream&) = delete;
   BlockStream& operator=(const BlockStream&) = delete;
-  // Stops the reading, if it still runs, and waits for it.
+  // Stops the reading and the parsing, if they still run, and waits for them.
   ~BlockStream();
 
   // The next line into `line` and its block, read as ReadBlock reads it,
@@ -83,7 +84,7 @@ class BlockStream {
     static constexpr std::uint8_t kCutPiece = 16;
     // A word as its letter, its short code, and where its number lies in
     // the line.
-    struct Word {
+    struct PackedWord {
       char letter;
       std::uint8_t shortCode;
       std::uint8_t from;
@@ -91,7 +92,7 @@ class BlockStream {
     };
     std::vector<char> bytes;
     std::size_t used = 0;
-    std::vector<Word> words;
+    std::vector<PackedWord> words;
     std::vector<Line> lines;
     bool last = false;           // the input ends after these lines
     std::exception_ptr failure;  // raised after these lines
@@ -118,9 +119,9 @@ class BlockStream {
   void Unpack(const Batch::Line& at, LineView& line) {
     const char* const bytes = current_->bytes.data() + at.offset;
     line = LineView(std::string_view(bytes, at.size));
-    const Batch::Word* const words = current_->words.data() + at.firstWord;
+    const Batch::PackedWord* const words = current_->words.data() + at.firstWord;
     for (std::size_t i = at.wordCount; i-- > 0;) {
-      const Batch::Word& word = words[i];
+      const Batch::PackedWord& word = words[i];
       block_.words[i] =
           Word{word.letter, word.shortCode, std::string_view(bytes + word.from, word.size)};
       block_.firstWord[static_cast<std::size_t>(word.letter - 'A')] = static_cast<std::uint8_t>(i);
