@@ -49,43 +49,33 @@ BlockStream::~BlockStream() {
   if (parser_.joinable()) parser_.join();
 }
 
-BlockStream::Batch* BlockStream::EmptyBatch() {
+BlockStream::Batch* BlockStream::TakeFirst(std::deque<Batch*>& queue,
+                                           std::condition_variable& filled) {
   std::unique_lock<std::mutex> lock(mutex_);
-  emptied_.wait(lock, [&] { return stopped_ || !empty_.empty(); });
+  filled.wait(lock, [&] { return stopped_ || !queue.empty(); });
   if (stopped_) return nullptr;
-  Batch* batch = empty_.front();
-  empty_.pop_front();
+  Batch* batch = queue.front();
+  queue.pop_front();
+  return batch;
+}
+
+void BlockStream::Pass(Batch* batch, std::deque<Batch*>& queue, std::condition_variable& filled) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    queue.push_back(batch);
+  }
+  filled.notify_one();
+}
+
+BlockStream::Batch* BlockStream::EmptyBatch() {
+  Batch* batch = TakeFirst(empty_, emptied_);
+  if (batch == nullptr) return nullptr;
   batch->used = 0;
   batch->words.clear();
   batch->lines.clear();
   batch->last = false;
   batch->failure = nullptr;
   return batch;
-}
-
-void BlockStream::HandRead(Batch* batch) {
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    readBatches_.push_back(batch);
-  }
-  read_.notify_one();
-}
-
-BlockStream::Batch* BlockStream::ReadBatch() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  read_.wait(lock, [&] { return stopped_ || !readBatches_.empty(); });
-  if (stopped_) return nullptr;
-  Batch* batch = readBatches_.front();
-  readBatches_.pop_front();
-  return batch;
-}
-
-void BlockStream::HandParsed(Batch* batch) {
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    full_.push_back(batch);
-  }
-  parsed_.notify_one();
 }
 
 BlockStream::Batch* BlockStream::FullBatch() {
@@ -114,7 +104,7 @@ void BlockStream::Read(FileSystem& fileSystem, const std::string& fileName,
       if (next.AtEnd()) break;
       const std::string_view bytes = next.Line().Bytes();
       if (batch->lines.size() == kBatchLines || batch->used + bytes.size() > kBatchBytes) {
-        HandRead(batch);
+        Pass(batch, readBatches_, read_);
         batch = EmptyBatch();
         if (batch == nullptr) return;
       }
@@ -131,12 +121,12 @@ void BlockStream::Read(FileSystem& fileSystem, const std::string& fileName,
     batch->failure = std::current_exception();
     batch->last = true;
   }
-  HandRead(batch);
+  Pass(batch, readBatches_, read_);
 }
 
 void BlockStream::Parse() {
   Block block;
-  while (Batch* batch = ReadBatch()) {
+  while (Batch* batch = TakeFirst(readBatches_, read_)) {
     for (Batch::Line& line : batch->lines) {
       // Each line is followed in the batch by the room a reading past it needs.
       const char* const bytes = batch->bytes.data() + line.offset;
@@ -157,7 +147,7 @@ void BlockStream::Parse() {
       }
     }
     const bool last = batch->last;
-    HandParsed(batch);
+    Pass(batch, full_, parsed_);
     if (last) return;
   }
 }

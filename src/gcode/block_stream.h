@@ -102,12 +102,14 @@ class BlockStream {
   void Read(FileSystem& fileSystem, const std::string& fileName, InputReadPlaces places);
   // The parsing: each line's block, read into its words.
   void Parse();
-  // The reading's next empty batch; null once the stream is stopped.
+  // The first batch of `queue`, waiting on `filled` for one; null once the
+  // stream is stopped.
+  Batch* TakeFirst(std::deque<Batch*>& queue, std::condition_variable& filled);
+  // Puts `batch` at the end of `queue`, and wakes the thread that waits on
+  // `filled` for it.
+  void Pass(Batch* batch, std::deque<Batch*>& queue, std::condition_variable& filled);
+  // The reading's next empty batch, cleared; null once the stream is stopped.
   Batch* EmptyBatch();
-  void HandRead(Batch* batch);
-  // The parsing's next batch of lines read; null once the stream is stopped.
-  Batch* ReadBatch();
-  void HandParsed(Batch* batch);
   // The walk's next full batch, in order.
   Batch* FullBatch();
   // Makes the next batch with lines the walk's; false at the input's end.

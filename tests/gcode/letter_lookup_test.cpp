@@ -12,6 +12,7 @@
 #include "gcode/block_reader.h"
 #include "gcode/modal_state.h"
 #include "gcode/tool_position.h"
+#include "textfile/seeded_random.h"
 
 namespace {
 
@@ -73,13 +74,7 @@ TEST(LetterLookupTest, FollowsBlocksAsTheWordsInOrderDo) {
       "Y3.", "Y.25", "Z-4.", "Z50",  "R2.",   "R-1",  "I4",           "J-2",           "A10",
       "A0",  "B5",   "C-3",  "H1",   "P2",    "N10",  "X0.000000001", "Z1234567890.5", "G77",
       "E1"};
-  std::uint64_t seed = 0x243f6a8885a308d3ULL;
-  const auto next = [&seed] {
-    seed ^= seed << 13;
-    seed ^= seed >> 7;
-    seed ^= seed << 17;
-    return seed;
-  };
+  SeededRandom next(0x243f6a8885a308d3ULL);
   for (int program = 0; program < 400; ++program) {
     gcode::ModalState fast = gcode::DefaultStartState();
     gcode::ModalState reference = gcode::DefaultStartState();
