@@ -114,7 +114,13 @@ class ProgramWalk {
     const gcode::BlockEffect effect = gcode::ApplyBlock(program_, block, number_);
     position_.Note(block, program_, effect, number_);
     path_.After(program_, block, effect, report_);
-    if (number_ >= kFirstRenumberedLine && KeepsDigitsOfOwnNumberWord(line)) {
+    // A line of words alone begins with its first word: its own N word, if
+    // it has one, keeps digits only when its number has more than seven
+    // bytes, which spares most lines the reading of their bytes.
+    const bool mayKeepDigits =
+        !block.wordsOnly ||
+        (block.words[0].letter == 'N' && block.words[0].text.size() > kMaxOwnNumberDigits);
+    if (number_ >= kFirstRenumberedLine && mayKeepDigits && KeepsDigitsOfOwnNumberWord(line)) {
       firstCharacter_.Note(number_);
     }
     if (!block.wordsOnly && std::memchr(line.data(), '\n', line.size()) != nullptr) {
