@@ -151,20 +151,25 @@ class ProgramModel {
   // both, as do the ends of the program. A tool change takes the tool to
   // the change position, away from every axis's place.
   void NoteCoolantAndToolChange() {
+    // Most blocks hold no M word at all.
+    if (block_->Has('M')) NoteMCodes();
+    if (effect_.moves && program_.distance.code == 90) {
+      for (std::size_t axis = 0; axis < gcode::kPositionAxes; ++axis) {
+        if (block_->Has(gcode::kPositionLetters[axis])) placedSinceToolChange_ |= 1u << axis;
+      }
+    }
+  }
+
+  void NoteMCodes() {
     for (std::size_t i = 0; i < block_->wordCount; ++i) {
       const gcode::Word& word = block_->words[i];
       if (word.letter != 'M') continue;
-      const std::optional<int> code = gcode::WholeCode(word.text);
+      const std::optional<int> code = gcode::CodeOf(word);
       if (!code) continue;
       if (*code == 7) mist_ = true;
       if (*code == 8) flood_ = true;
       if (*code == 9 || *code == 0 || *code == 1 || *code == 2) mist_ = flood_ = false;
       if (*code == 6) placedSinceToolChange_ = 0;
-    }
-    if (effect_.moves && program_.distance.code == 90) {
-      for (std::size_t axis = 0; axis < gcode::kPositionAxes; ++axis) {
-        if (block_->Has(gcode::kPositionLetters[axis])) placedSinceToolChange_ |= 1u << axis;
-      }
     }
   }
 
