@@ -98,8 +98,6 @@ bool ReadWordsOnlyLine(std::string_view line, Block& block, bool readablePast) {
     return false;
   }
   std::size_t count = 0;
-  std::uint32_t letters = 0;
-  std::uint32_t repeated = 0;
   for (std::uint64_t left = capitals; left != 0;) {
     const std::size_t at = static_cast<std::size_t>(std::countr_zero(left));
     left &= left - 1;
@@ -110,17 +108,11 @@ bool ReadWordsOnlyLine(std::string_view line, Block& block, bool readablePast) {
     // At most one point, at least one digit.
     if ((points & (points - 1)) != 0 || (masks.digits & run) == 0) return false;
     const char letter = line[at];
-    const std::uint32_t bit = LetterBit(letter);
-    if ((letters & bit) == 0)
-      block.firstWord[static_cast<std::size_t>(letter - 'A')] = static_cast<std::uint8_t>(count);
-    repeated |= letters & bit;
-    letters |= bit;
     const std::string_view text(line.data() + at + 1, next - at - 1);
     block.words[count++] = Word{letter, ShortCodeOf(letter, text), text};
   }
   block.wordCount = count;
-  block.letters = letters;
-  block.repeated = repeated;
+  block.IndexLetters();
   block.blockDelete = false;
   block.programLine = false;
   block.unreadText = false;

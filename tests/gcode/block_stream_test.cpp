@@ -21,13 +21,20 @@ namespace {
 
 constexpr gcode::InputReadPlaces kPlaces{{901}, {902}, {903}};
 
-// A line and its block, as text: "line|letter text ...|flags".
+// A line and its block, as text: "line|letter text code ...|index|flags",
+// the index each letter's first word and the letters that come twice.
 std::string Seen(LineView line, const gcode::Block& block) {
   std::string seen(line.Bytes());
   seen += '|';
   for (std::size_t i = 0; i < block.wordCount; ++i) {
     seen += block.words[i].letter;
-    seen += std::string(block.words[i].text) + " ";
+    seen += std::string(block.words[i].text) + " " + std::to_string(block.words[i].shortCode) + " ";
+  }
+  seen += '|';
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (!block.Has(letter)) continue;
+    seen += letter + std::to_string(block.Find(letter) - block.words.data());
+    if ((block.repeated & gcode::LetterBit(letter)) != 0) seen += '+';
   }
   seen += '|';
   seen += block.blockDelete ? 'd' : '-';
@@ -38,13 +45,15 @@ std::string Seen(LineView line, const gcode::Block& block) {
 }
 
 // More lines and bytes than a batch holds, lines longer than the file layer
-// hands out whole, comments, blanks and a line of no words.
+// hands out whole, comments, blanks, letters that come twice and a line of
+// no words.
 std::string Program() {
   std::string bytes;
   for (int n = 1; n <= 5000; ++n) {
     std::string line = "N" + std::to_string(n) + "G01X" + std::to_string(n % 97) + ".5Y-" +
                        std::to_string(n % 13) + ".F200";
     if (n % 7 == 0) line += " (PASS " + std::to_string(n) + ")";
+    if (n % 11 == 0) line += "G91X1M08";
     if (n % 500 == 0) line = "/" + line + std::string(300, 'Z');
     if (n % 777 == 0) line = "%" + std::to_string(n);
     bytes += line + "\r\n";
