@@ -15,10 +15,13 @@ constexpr FileNumber kStreamInput = 1;
 
 // A batch holds up to this many lines, or bytes of lines: enough to keep
 // the threads from waiting on each other often, and little enough to stay
-// in the caches. Four batches: one read into, one parsed, one walked, one
-// between.
-constexpr std::size_t kBatchLines = 1024;
-constexpr std::size_t kBatchBytes = 64 * 1024;
+// in the caches. Each hand-over that finds the other thread asleep wakes
+// it, which on a virtual machine costs the waker some microseconds: 4096
+// lines a batch took 8 % off a check of 5 million lines against 1024, and
+// 8192 little more. Four batches: one read into, one parsed, one walked,
+// one between.
+constexpr std::size_t kBatchLines = 4096;
+constexpr std::size_t kBatchBytes = 256 * 1024;
 constexpr std::size_t kBatches = 4;
 
 }  // namespace

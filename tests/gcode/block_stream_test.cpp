@@ -44,15 +44,17 @@ std::string Seen(LineView line, const gcode::Block& block) {
   return seen;
 }
 
-// More lines and bytes than a batch holds, lines longer than the file layer
-// hands out whole, comments, blanks, letters that come twice and a line of
-// no words.
+// More lines than a batch holds, and a stretch of long lines whose bytes
+// fill a batch before its lines do; lines longer than the file layer hands
+// out whole, comments, blanks, letters that come twice and a line of no
+// words.
 std::string Program() {
   std::string bytes;
-  for (int n = 1; n <= 5000; ++n) {
+  for (int n = 1; n <= 12000; ++n) {
     std::string line = "N" + std::to_string(n) + "G01X" + std::to_string(n % 97) + ".5Y-" +
                        std::to_string(n % 13) + ".F200";
     if (n % 7 == 0) line += " (PASS " + std::to_string(n) + ")";
+    if (n > 6000 && n <= 7500) line += "(" + std::string(200, 'C') + ")";
     if (n % 11 == 0) line += "G91X1M08";
     if (n % 500 == 0) line = "/" + line + std::string(300, 'Z');
     if (n % 777 == 0) line = "%" + std::to_string(n);
