@@ -1,5 +1,6 @@
 #include "gcode/block_stream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -18,16 +19,26 @@ constexpr FileNumber kStreamInput = 1;
 // in the caches. Each hand-over that finds the other thread asleep wakes
 // it, which on a virtual machine costs the waker some microseconds: 4096
 // lines a batch took 8 % off a check of 5 million lines against 1024, and
-// 8192 little more. Four batches: one read into, one parsed, one walked,
-// one between.
+// 8192 little more.
 constexpr std::size_t kBatchLines = 4096;
 constexpr std::size_t kBatchBytes = 256 * 1024;
-constexpr std::size_t kBatches = 4;
+
+// Two parsing threads where the machine has a processor for each thread of
+// the busiest mode (the copy, the plan, a side question, the reading and
+// the two parsings), else one.
+std::size_t ParsingThreads() {
+  constexpr unsigned kProcessorsForTwo = 6;
+  return std::thread::hardware_concurrency() >= kProcessorsForTwo ? 2 : 1;
+}
+
+// A batch for each parsing, one read into, one walked, and one between.
+std::size_t BatchesFor(std::size_t parsingThreads) { return parsingThreads + 3; }
 
 }  // namespace
 
-BlockStream::BlockStream(FileSystem& fileSystem, std::string fileName, InputReadPlaces places)
-    : batches_(kBatches) {
+BlockStream::BlockStream(FileSystem& fileSystem, std::string fileName, InputReadPlaces places) {
+  const std::size_t parsingThreads = ParsingThreads();
+  batches_ = std::vector<Batch>(BatchesFor(parsingThreads));
   for (Batch& batch : batches_) {
     // A line of the file layer has at most 255 bytes; each copy is followed
     // by the room a reading past its end needs.
@@ -35,7 +46,7 @@ BlockStream::BlockStream(FileSystem& fileSystem, std::string fileName, InputRead
     batch.lines.reserve(kBatchLines);
     empty_.push_back(&batch);
   }
-  parser_ = std::thread([this] { Parse(); });
+  for (std::size_t i = 0; i < parsingThreads; ++i) parsers_.emplace_back([this] { Parse(); });
   reader_ = std::thread([this, &fileSystem, fileName = std::move(fileName), places] {
     Read(fileSystem, fileName, places);
   });
@@ -49,7 +60,7 @@ BlockStream::~BlockStream() {
   emptied_.notify_all();
   read_.notify_all();
   if (reader_.joinable()) reader_.join();
-  if (parser_.joinable()) parser_.join();
+  for (std::thread& parser : parsers_) parser.join();
 }
 
 BlockStream::Batch* BlockStream::TakeFirst(std::deque<Batch*>& queue,
@@ -70,9 +81,24 @@ void BlockStream::Pass(Batch* batch, std::deque<Batch*>& queue, std::condition_v
   filled.notify_one();
 }
 
+BlockStream::Batch* BlockStream::ReadBatch() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  read_.wait(lock, [&] { return stopped_ || lastTaken_ || !readBatches_.empty(); });
+  // The batches are taken in the order read, so none is left behind the last.
+  if (stopped_ || lastTaken_) return nullptr;
+  Batch* batch = readBatches_.front();
+  readBatches_.pop_front();
+  if (batch->last) {
+    lastTaken_ = true;
+    read_.notify_all();  // the other parsings end
+  }
+  return batch;
+}
+
 BlockStream::Batch* BlockStream::EmptyBatch() {
   Batch* batch = TakeFirst(empty_, emptied_);
   if (batch == nullptr) return nullptr;
+  batch->sequence = batchesRead_++;
   batch->used = 0;
   batch->words.clear();
   batch->lines.clear();
@@ -88,9 +114,15 @@ BlockStream::Batch* BlockStream::FullBatch() {
     current_ = nullptr;
     emptied_.notify_one();
   }
-  parsed_.wait(lock, [&] { return !full_.empty(); });
-  Batch* batch = full_.front();
-  full_.pop_front();
+  const auto next = [this] {
+    return std::find_if(full_.begin(), full_.end(),
+                        [this](const Batch* batch) { return batch->sequence == nextSequence_; });
+  };
+  parsed_.wait(lock, [&] { return next() != full_.end(); });
+  const auto found = next();
+  Batch* batch = *found;
+  full_.erase(found);
+  ++nextSequence_;
   return batch;
 }
 
@@ -129,7 +161,7 @@ void BlockStream::Read(FileSystem& fileSystem, const std::string& fileName,
 
 void BlockStream::Parse() {
   Block block;
-  while (Batch* batch = TakeFirst(readBatches_, read_)) {
+  while (Batch* batch = ReadBatch()) {
     for (Batch::Line& line : batch->lines) {
       // Each line is followed in the batch by the room a reading past it needs.
       const char* const bytes = batch->bytes.data() + line.offset;
@@ -149,9 +181,7 @@ void BlockStream::Parse() {
             static_cast<std::uint8_t>(word.text.size())});
       }
     }
-    const bool last = batch->last;
     Pass(batch, full_, parsed_);
-    if (last) return;
   }
 }
 

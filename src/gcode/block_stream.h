@@ -1,6 +1,8 @@
 // The lines of an input and their blocks, read and parsed ahead of the
-// walk that applies them, on a thread each, so that a walk over a long
-// program takes about as long as the slowest of the three rather than all.
+// walk that applies them, on threads of their own, so that a walk over a
+// long program takes about as long as the slowest of them rather than all.
+// Parsing costs about as much as the walk itself, so on a machine with
+// processors to spare two threads parse, each a batch of lines at a time.
 // The lines are handed out in order, each as the file layer reads it, with
 // its block as ReadBlock reads it; a failure of the reading is raised where
 // it happened, after the lines before it.
@@ -94,23 +96,28 @@ class BlockStream {
     std::size_t used = 0;
     std::vector<PackedWord> words;
     std::vector<Line> lines;
+    std::uint64_t sequence = 0;  // of the batches the reading filled, from 0
     bool last = false;           // the input ends after these lines
     std::exception_ptr failure;  // raised after these lines
   };
 
   // The reading: each line's bytes and its place in the file.
   void Read(FileSystem& fileSystem, const std::string& fileName, InputReadPlaces places);
-  // The parsing: each line's block, read into its words.
+  // The parsing: each line's block, read into its words, a batch at a time,
+  // until the batch that ends the input is taken.
   void Parse();
   // The first batch of `queue`, waiting on `filled` for one; null once the
   // stream is stopped.
   Batch* TakeFirst(std::deque<Batch*>& queue, std::condition_variable& filled);
+  // The parsing's next read batch; null once the stream is stopped or the
+  // input's last batch is parsed.
+  Batch* ReadBatch();
   // Puts `batch` at the end of `queue`, and wakes the thread that waits on
   // `filled` for it.
   void Pass(Batch* batch, std::deque<Batch*>& queue, std::condition_variable& filled);
   // The reading's next empty batch, cleared; null once the stream is stopped.
   Batch* EmptyBatch();
-  // The walk's next full batch, in order.
+  // The walk's next full batch, in the order read, whichever thread parsed it.
   Batch* FullBatch();
   // Makes the next batch with lines the walk's; false at the input's end.
   bool NextBatch();
@@ -146,11 +153,14 @@ class BlockStream {
   std::condition_variable parsed_;   // the walk waits on it
   std::deque<Batch*> empty_;
   std::deque<Batch*> readBatches_;
-  std::deque<Batch*> full_;
+  std::deque<Batch*> full_;  // parsed, in the order the parsings ended
   std::vector<Batch> batches_;
+  std::uint64_t batchesRead_ = 0;  // the reading's, numbering its batches
+  bool lastTaken_ = false;         // the input's last batch is being parsed
 
   // The walk's own, apart from what the reading writes.
   alignas(kCacheLineBytes) Batch* current_ = nullptr;
+  std::uint64_t nextSequence_ = 0;  // of the batch the walk takes next
   Block block_;
   std::size_t nextLine_ = 0;
   std::size_t lineCount_ = 0;  // of the batch
@@ -158,7 +168,7 @@ class BlockStream {
   bool lastLineIsCutPiece_ = false;
 
   // Last: they start once the rest is made.
-  std::thread parser_;
+  std::vector<std::thread> parsers_;
   std::thread reader_;
 };
 
