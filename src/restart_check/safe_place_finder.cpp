@@ -157,7 +157,7 @@ void SafePlaceFinder::Line(LineView view, const gcode::Block& block) {
   ++number_;
   const gcode::BlockEffect effect = gcode::ApplyBlock(program_, block, number_);
   position_.Note(block, program_, effect, number_);
-  tracking_.Note<TrackingMode::kLeftForLater>(view);
+  axisTexts_.Note(view, block);
   if (effect.flowCode != 0 && references_.size() < kMaxFollowedReferences) {
     if (const std::optional<double> target = NamedBlock(block)) {
       references_.push_back({number_, *target});
@@ -176,8 +176,7 @@ void SafePlaceFinder::Line(LineView view, const gcode::Block& block) {
     it = pending_.erase(it);
   }
   if (MayBeSafe()) {
-    tracking_.CatchUp();
-    const std::array<AxisText, kAxisCount>& texts = tracked_.axisText;
+    const std::array<AxisText, kAxisCount>& texts = axisTexts_.Texts();
     const HeaderTexts header{std::string(texts[0].View()), std::string(texts[1].View()),
                              std::string(texts[2].View()), ""};
     switch (LookAtCandidate(header)) {

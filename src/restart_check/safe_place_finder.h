@@ -20,12 +20,12 @@
 #include "gcode/block_reader.h"
 #include "gcode/modal_state.h"
 #include "gcode/tool_position.h"
+#include "restart_check/header_axis_texts.h"
 #include "restart_check/look_ahead.h"
 #include "restart_check/program_flow.h"
 #include "restart_check/restart_rules.h"
 #include "restart_check/restart_walk.h"
 #include "split/split_state.h"
-#include "split/tracking.h"
 #include "textfile/line_view.h"
 
 struct SafeCutSetup {
@@ -67,7 +67,7 @@ class SafePlaceFinder {
   const std::vector<FlowReference>& References() const { return references_; }
   std::uint64_t LinesRead() const { return number_; }
   // The keeper of the lines whose axis texts are not yet taken.
-  LineViewKeeper& LineViews() { return tracking_; }
+  LineViewKeeper& LineViews() { return axisTexts_; }
 
  private:
   // A place whose verdict waits for the part after it: the rules' findings
@@ -112,8 +112,7 @@ class SafePlaceFinder {
   gcode::ToolPosition position_;
   // The header's axis texts as the split's own tracking takes them, left
   // for later as the split leaves them: only a candidate needs them.
-  SplitState tracked_;
-  Tracking tracking_{tracked_};
+  HeaderAxisTexts axisTexts_;
   gcode::Block block_;
   std::uint64_t number_ = 0;
   std::vector<FlowReference> references_;

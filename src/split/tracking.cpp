@@ -77,16 +77,6 @@ std::string_view AxisValueAt(std::string_view line, std::size_t letterIndex) {
                       LeadingRunLength(value, kFirstValueByte, kLastValueByte, kMaxAxisValueBytes));
 }
 
-// The index of the first letter of `axis` in `line` when a value follows
-// it there, so that the line sets the axis's text; npos otherwise.
-std::size_t SettingAxisLetter(std::string_view line, std::size_t axis) {
-  const std::size_t letterIndex = FindFirstOutsideComments(line, axisLetters[axis]);
-  if (letterIndex == std::string_view::npos || AxisValueAt(line, letterIndex).empty()) {
-    return std::string_view::npos;
-  }
-  return letterIndex;
-}
-
 // The noted lines from `first` on that one search can take in as one
 // stretch of memory: each begins where the one before ends, or within the
 // readable slack after it, so that every byte from the first line's start
@@ -128,6 +118,14 @@ const LineView* LastSettingProgramNumber(std::span<const LineView> lines) {
 }
 
 }  // namespace
+
+std::size_t SettingAxisLetter(std::string_view line, std::size_t axis) {
+  const std::size_t letterIndex = FindFirstOutsideComments(line, axisLetters[axis]);
+  if (letterIndex == std::string_view::npos || AxisValueAt(line, letterIndex).empty()) {
+    return std::string_view::npos;
+  }
+  return letterIndex;
+}
 
 bool SetsAxisText(std::string_view line, std::size_t axis) {
   return SettingAxisLetter(line, axis) != std::string_view::npos;

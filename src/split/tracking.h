@@ -29,6 +29,10 @@ void ScanAxisWords(SplitState& state);
 // a value byte.
 bool SetsAxisText(std::string_view line, std::size_t axis);
 
+// The index of the letter of `axis` in `line` whose value ScanAxisWords
+// takes, when it sets the axis's text (SetsAxisText); npos otherwise.
+std::size_t SettingAxisLetter(std::string_view line, std::size_t axis);
+
 // axis: 0 for X, 1 for Y, 2 for Z; letterIndex: the 0-based index of that
 // letter in currentLine. When the byte after the letter is a value byte
 // (+ , - . / or a digit), sets axisText[axis] to the run of up to nine value
