@@ -110,7 +110,7 @@ class BlockStream {
   // stream is stopped.
   Batch* TakeFirst(std::deque<Batch*>& queue, std::condition_variable& filled);
   // The parsing's next read batch; null once the stream is stopped or the
-  // input's last batch is parsed.
+  // input's last batch has been taken by a parsing.
   Batch* ReadBatch();
   // Puts `batch` at the end of `queue`, and wakes the thread that waits on
   // `filled` for it.
