@@ -34,6 +34,13 @@ inline constexpr std::size_t kMaxWords = 128;
 // The bit of a letter in Block::letters and Block::repeated.
 constexpr std::uint32_t LetterBit(char letter) { return std::uint32_t{1} << (letter - 'A'); }
 
+// The bits of `letters` together.
+constexpr std::uint32_t LettersOf(std::string_view letters) {
+  std::uint32_t bits = 0;
+  for (const char letter : letters) bits |= LetterBit(letter);
+  return bits;
+}
+
 struct Block {
   std::array<Word, kMaxWords> words;
   std::size_t wordCount = 0;

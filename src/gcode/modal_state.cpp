@@ -342,12 +342,6 @@ inline void FinishBlock(ModalState& state, std::uint64_t line, const CodeOutcome
   }
 }
 
-constexpr std::uint32_t LettersOf(std::string_view letters) {
-  std::uint32_t bits = 0;
-  for (const char letter : letters) bits |= LetterBit(letter);
-  return bits;
-}
-
 constexpr std::uint32_t kCodeLetters = LettersOf("GM");
 // The words whose effect is each letter's own: taken in any order, they
 // leave the same state, as long as no letter comes twice.

@@ -10,7 +10,7 @@ namespace gcode {
 namespace {
 
 constexpr std::size_t kZ = 2;
-constexpr std::uint32_t kAxisLetters = LetterBit('X') | LetterBit('Y') | LetterBit('Z');
+constexpr std::uint32_t kAxisLetters = LettersOf("XYZ");
 
 // The index of an axis letter, or kPositionAxes for another letter: X, Y
 // and Z follow one another in the code.
