@@ -75,6 +75,53 @@ class InputFile {
   // system for a block only when the buffered one is used up.
   bool AtEnd(FailPlace where) { return next_ == end_ && !RefillBlock(where); }
 
+  // What a taker of TakeLinesInsideBlock did with the line it was handed.
+  enum class LineTaken {
+    kNo,       // declined: the line stays unread, and the taking stops
+    kAndStop,  // took it, and takes no more
+    kAndGoOn,  // took it, and is ready for the next
+  };
+
+  // Hands the common lines that come next, one after another, to
+  // `take(LineView)`, until it declines one or stops, or the next line is
+  // not common. Each line taken is read as NextLine would give it, with the
+  // same view. A common line ends at a CR inside the current block, and the
+  // LFs after that CR end inside the block too, so no block has to be read
+  // to finish it; every other line is for NextLine, which gathers it.
+  //
+  // Exact for every line it takes: GatherLine would find the same CR first
+  // (the first within the next 255 bytes, and not one after an LF of the
+  // line, which is declined), then drop the same LFs and stop at the same
+  // byte, all without reading a block. The CRs are found a window of 64
+  // bytes at a time, and one window serves every line that begins in it.
+  template <typename LineTaker>
+  void TakeLinesInsideBlock(LineTaker&& take) {
+    const char* const block = buffer_.get();
+    const char* const end = block + end_;  // the null device's buffer is null, and empty
+    const char* start = block + next_;
+    if (start == end) return;
+    CarriageReturns carriageReturns(start);
+    while (start < end) {
+      const std::size_t reach = std::min(static_cast<std::size_t>(end - start), kMaxLineLength);
+      const std::size_t length = carriageReturns.FirstFrom(start, reach);
+      if (length >= reach) break;
+      const char* const lineEnd = start + length;
+      if (length != 0 && lineEnd[-1] == '\n') break;
+      // The LFs end in the slack at the latest: no block read writes there,
+      // so it keeps the zeros it was made with.
+      const char* following = lineEnd + 1;
+      while (*following == '\n') ++following;
+      if (following >= end) break;
+      const LineTaken taken = take(LineView(std::string_view(start, length)));
+      if (taken == LineTaken::kNo) break;
+      start = following;
+      if (taken == LineTaken::kAndStop) break;
+    }
+    const auto next = static_cast<std::size_t>(start - block);
+    if (next != next_) lastLineIsCutPiece_ = false;
+    next_ = next;
+  }
+
   // Releases the file. Gives the errno of a failed close, or 0.
   int Close() { return handle_.Close(); }
 
@@ -83,45 +130,61 @@ class InputFile {
   // have ended: the file's end, or a 0x1A byte, has been reached. A
   // termination request stops the run here, between whole lines written.
   bool RefillBlock(FailPlace where);
-  // The common line, taken without a copy: it ends at a CR inside the
-  // current block, and the LFs after that CR end inside the block too, so no
-  // block has to be read to finish it. Gives nothing, and takes nothing, for
-  // every other line; GatherLine then reads it.
-  //
-  // Exact for every line it takes: GatherLine would find the same CR first
-  // (the first within the next 255 bytes, and not one after an LF of the
-  // line, which is declined), then drop the same LFs and stop at the same
-  // byte, all without reading a block.
+  // The common line, taken without a copy (see TakeLinesInsideBlock); gives
+  // nothing, and takes nothing, for every other line, which GatherLine then
+  // reads.
   std::optional<std::string_view> LineInsideBlock() {
-    const std::size_t left = end_ - next_;
-    if (left == 0) return std::nullopt;  // the null device has no buffer at all
-    const char* const start = buffer_.get() + next_;
-    const std::size_t reach = std::min(left, kMaxLineLength);
-    // A window may reach up to 63 bytes past the block's data, into the
-    // buffer's slack; a CR found at or past `reach`, or none, declines.
-    std::size_t length = 0;
-    std::uint64_t carriageReturns;
-    while ((carriageReturns = Window(start + length).Matches('\r')) == 0) {
-      length += kWindowBytes;
-      if (length >= reach) return std::nullopt;
-    }
-    length += static_cast<std::size_t>(std::countr_zero(carriageReturns));
-    if (length >= reach) return std::nullopt;
-    const char* const lineEnd = start + length;
-    if (length != 0 && lineEnd[-1] == '\n') return std::nullopt;
-    // The LFs end in the slack at the latest: no block read writes there, so
-    // it keeps the zeros it was made with.
-    const char* following = lineEnd + 1;
-    while (*following == '\n') ++following;
-    if (following >= start + left) return std::nullopt;
-
-    next_ = static_cast<std::size_t>(following - buffer_.get());
-    return std::string_view(start, length);
+    std::optional<std::string_view> taken;
+    TakeLinesInsideBlock([&taken](LineView line) {
+      taken = line.Bytes();
+      return LineTaken::kAndStop;
+    });
+    return taken;
   }
 
   using Window = byte_masks::Window;
   static constexpr std::size_t kWindowBytes = byte_masks::kWindowBytes;
   static_assert(kWindowBytes - 1 <= kLineViewSlack, "a window past the data stays in the slack");
+
+  // The CRs of one 64-byte window, kept for every line that begins in it:
+  // the lines of a program are shorter than a window, so that most of them
+  // find their CR without a load of their own. A window may reach up to 63
+  // bytes past the block's data, into the buffer's slack.
+  class CarriageReturns {
+   public:
+    explicit CarriageReturns(const char* start) { Load(start); }
+
+    // The index from `start` of the first CR at or after it, or `reach`
+    // when there is none before that. `start` lies at or after the start of
+    // the window loaded last, and no window is loaded at or past start +
+    // reach.
+    std::size_t FirstFrom(const char* start, std::size_t reach) {
+      auto offset = static_cast<std::size_t>(start - window_);
+      if (offset >= kWindowBytes) {
+        Load(start);
+        offset = 0;
+      }
+      const char* base = start;  // of bit 0 of `ahead`
+      std::uint64_t ahead = matches_ >> offset;
+      while (ahead == 0) {
+        if (static_cast<std::size_t>(window_ + kWindowBytes - start) >= reach) return reach;
+        Load(window_ + kWindowBytes);
+        base = window_;
+        ahead = matches_;
+      }
+      return static_cast<std::size_t>(base - start) +
+             static_cast<std::size_t>(std::countr_zero(ahead));
+    }
+
+   private:
+    void Load(const char* window) {
+      window_ = window;
+      matches_ = Window(window).Matches('\r');
+    }
+
+    const char* window_;
+    std::uint64_t matches_;
+  };
 
   // Counts the lines from next_ on whose CRs lie in the current block in the
   // common form, where every CR ends a line, and moves past them and the LFs

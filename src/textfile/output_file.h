@@ -55,6 +55,36 @@ class OutputFile {
     EndLineBeyondBuffer(where);
   }
 
+  // The buffer's free room, for a writer that builds whole lines in it
+  // itself, as WriteLine would build them: the bytes from `next` to `end`,
+  // and the offset of each line end noted by EndLine. Nothing of it is the
+  // file's until PutBack takes it back; in between nothing else may be
+  // written. Empty (next == end) once a write has failed.
+  struct FreeRoom {
+    char* buffer;
+    char* next;
+    char* end;
+    std::uint32_t* lineEnd;
+
+    // Ends the line built before `next` with kLineEnd.
+    void EndLine() {
+      next[0] = kLineEnd[0];
+      next[1] = kLineEnd[1];
+      next += kLineEnd.size();
+      *lineEnd++ = static_cast<std::uint32_t>(next - buffer);
+    }
+  };
+  FreeRoom TakeFreeRoom() {
+    char* const buffer = buffer_.get();
+    char* const next = buffer + used_;
+    return FreeRoom{buffer, next, failedWith_ == 0 ? buffer + bufferSize_ : next,
+                    lineEnds_.get() + lineEndCount_};
+  }
+  void PutBack(const FreeRoom& room) {
+    used_ = static_cast<std::size_t>(room.next - room.buffer);
+    lineEndCount_ = static_cast<std::size_t>(room.lineEnd - lineEnds_.get());
+  }
+
   // Write of `head` joined with `rest` at textWhere, then EndLine at
   // endWhere; the same bytes reach the file, and a failure is raised at the
   // same place.

@@ -2,7 +2,8 @@
 // writes are mostly 4 to 40 bytes long; for those a library call costs more
 // in its set-up than in its copying. Every byte read and written lies inside
 // the source and the destination: the bytes are moved as two overlapping
-// words of the largest width the length allows, or in sixteen-byte steps.
+// words of the largest width the length allows, or in sixteen-byte steps;
+// only CopyInSteps, for a caller that has room past both, reaches beyond.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +38,21 @@ inline void Copy(char* target, const char* source, std::size_t count) {
     target[0] = source[0];
     target[count / 2] = source[count / 2];
     target[count - 1] = source[count - 1];
+  }
+}
+
+// The bytes a copy in sixteen-byte steps may move past the end of a count.
+inline constexpr std::size_t kStep = 16;
+inline constexpr std::size_t kMaxOverrun = kStep - 1;
+
+// Copies `count` bytes from `source` to `target`, which do not overlap, in
+// whole sixteen-byte steps: up to kMaxOverrun bytes past `source + count`
+// are read and the same number past `target + count` written, so both
+// must be there. For bytes with room after them on both sides, such as a
+// line view and a buffer's free room, this is fewer steps than Copy.
+inline void CopyInSteps(char* target, const char* source, std::size_t count) {
+  for (std::size_t done = 0; done < count; done += kStep) {
+    std::memcpy(target + done, source + done, kStep);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "split/fail_places.h"
 #include "split_test_support.h"
+#include "textfile/seeded_random.h"
 
 namespace {
 
@@ -229,6 +230,57 @@ TEST_F(RunSplitTest, ReadsInputLineEndsAsTheFileLayerDefinesThem) {
   const RunOutcome outcome = RunWithEntries("PROG.NC", "20");
   EXPECT_FALSE(outcome.errorNumber.has_value());
   EXPECT_EQ(ReadFileBytes("NUM_____.1--"), CrLfLines({"%1", "G90", "N1X1.", "N2Y2."}));
+}
+
+// A random program of the lines the copy loop takes in whole runs and of
+// every line that ends such a run: ones that begin with a blank, a slash or
+// no N, N words of up to nine digits, empty lines, CRs alone, CRs after an
+// LF, CR LF LF, lines of 255 bytes and more, "%" lines, a 0x1A after all.
+// Lines of 30 to 90 bytes make the runs meet block ends at every place.
+std::string RandomProgram(std::uint64_t seed, int lines) {
+  SeededRandom random(seed);
+  const std::string_view starts[] = {"N", "N", "N", "N", "", "G", " N", "/N", "\tN", "(", "%", "n"};
+  const std::string_view ends[] = {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r", "\r\n\n", "\n\r"};
+  std::string program;
+  for (int i = 0; i < lines; ++i) {
+    std::string line(starts[random() % std::size(starts)]);
+    line += std::to_string(random() % 1000000000 >> (random() % 30));
+    const std::size_t length = random() % 50 == 0 ? 200 + random() % 120 : 30 + random() % 60;
+    while (line.size() < length) line += "XYZGF1.-"[random() % 8];
+    if (random() % 40 == 0) line.clear();
+    program += line;
+    program += ends[random() % std::size(ends)];
+  }
+  return program + "\x1A" + "N1X1.\r\n";
+}
+
+// The run's mode copies runs of common lines in one go; the reference mode
+// takes every line through the loop's steps. Both write the same parts, at
+// limits that cut every few lines, every few thousand, and never.
+TEST_F(RunSplitTest, RunsOfCommonLinesGiveThePartsOfTheLoopsSteps) {
+  const char* const limits[] = {"13", "37", "4000", "100000"};
+  for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+    const std::string program = RandomProgram(seed, 30000);
+    for (const char* limit : limits) {
+      std::map<std::string, std::string> parts[2];
+      for (std::size_t mode = 0; mode < 2; ++mode) {
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+          std::filesystem::remove(entry.path());
+        }
+        WriteFileBytes("PROG.NC", program);
+        const RunOutcome outcome =
+            RunWithEntries("PROG.NC", limit, nullptr, kTrackingModes[mode].mode);
+        ASSERT_FALSE(outcome.errorNumber.has_value()) << "seed " << seed << ", limit " << limit;
+        for (const std::string& name : FolderFiles()) {
+          if (name != "PROG.NC") parts[mode][name] = ReadFileBytes(name);
+        }
+      }
+      ASSERT_FALSE(parts[0].empty());
+      EXPECT_TRUE(parts[0] == parts[1])
+          << "seed " << seed << ", limit " << limit << ": " << parts[0].size() << " and "
+          << parts[1].size() << " parts";
+    }
+  }
 }
 
 // A run that stops at a failing step: the error and its place, and exactly

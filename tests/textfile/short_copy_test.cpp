@@ -20,4 +20,17 @@ TEST(ShortCopy, CopiesEveryByteOfEveryLengthAndNoOther) {
   }
 }
 
+// In steps the copy may write past the count, but never past its last
+// step: the guard beyond kMaxOverrun bytes stays, and so does the byte before.
+TEST(ShortCopy, CopiesInStepsEveryByteAndNothingPastTheOverrun) {
+  for (std::size_t count = 0; count <= 70; ++count) {
+    std::string source(count + short_copy::kMaxOverrun + 1, '<');
+    for (std::size_t i = 0; i < count; ++i) source[i] = static_cast<char>('A' + i % 50);
+    std::string target(1 + count + short_copy::kMaxOverrun + 1, '#');
+    short_copy::CopyInSteps(target.data() + 1, source.data(), count);
+    EXPECT_EQ(target.substr(0, 1 + count), "#" + source.substr(0, count)) << count << " bytes";
+    EXPECT_EQ(target.back(), '#') << count << " bytes";
+  }
+}
+
 }  // namespace
