@@ -53,6 +53,14 @@ class NumberWords {
   // stays valid until the next call.
   std::string_view BehindBlockDelete(std::string_view word);
 
+  // Takes back the word For gave last, moved on outside by raising its last
+  // digit to `bytes` (its eight bytes, the word no longer than that) for
+  // `number`, as For would have moved it on line by line (NumberRun).
+  void TakeBack(std::uint64_t bytes, std::int32_t number) {
+    std::memcpy(word_.data(), &bytes, sizeof bytes);
+    Remember(number);
+  }
+
  private:
   // Moves the word on to numberAfterWord_ when that only raises its last
   // digit, as it does for nine numbers in ten: the word of up to eight bytes
@@ -92,6 +100,56 @@ class NumberWords {
   // numberOfWord_ + 1 when numberOfWord_ is from 1 to 2^24 - 1; NaN, which
   // equals no block number, otherwise.
   Number numberAfterWord_ = std::numeric_limits<Number>::quiet_NaN();
+};
+
+// The N words of a run of lines numbered one above another, from `first`
+// on, each written where its line goes. A word of up to eight bytes whose
+// last digit alone moves on, as nine in ten do, is moved on in a register
+// and stored whole; every other word is NumberWords::For's, which takes the
+// last word moved on here back when the run ends. The numbers stay from 1
+// to 2^24 - 1, where For moves a word on by its digits.
+class NumberRun {
+ public:
+  NumberRun(NumberWords& words, std::int32_t first) : words_(words), next_(first) {}
+  NumberRun(const NumberRun&) = delete;
+  NumberRun& operator=(const NumberRun&) = delete;
+  ~NumberRun() {
+    if (inRegister_) words_.TakeBack(bytes_, next_ - 1);
+  }
+
+  // Writes the next number's word at `target`, which has room for
+  // kMaxNumberWordBytes, and gives the word.
+  std::string_view WriteNext(char* target) {
+    if (!inRegister_ || ((bytes_ >> lastDigitShift_) & 0xFF) == '9') return WriteByWords(target);
+    bytes_ += std::uint64_t{1} << lastDigitShift_;
+    std::memcpy(target, &bytes_, sizeof bytes_);
+    ++next_;
+    return std::string_view(target, size_);
+  }
+
+ private:
+  std::string_view WriteByWords(char* target) {
+    if (inRegister_) words_.TakeBack(bytes_, next_ - 1);
+    const std::string_view word = words_.For(static_cast<Number>(next_));
+    ++next_;
+    inRegister_ = word.size() <= sizeof bytes_;
+    if (!inRegister_) {
+      std::memcpy(target, word.data(), word.size());
+      return std::string_view(target, word.size());
+    }
+    std::memcpy(&bytes_, word.data(), sizeof bytes_);  // the word's room holds more
+    size_ = word.size();
+    lastDigitShift_ = ByteShift(size_ - 1);
+    std::memcpy(target, &bytes_, sizeof bytes_);
+    return std::string_view(target, size_);
+  }
+
+  NumberWords& words_;
+  std::int32_t next_;  // the number of the next word
+  bool inRegister_ = false;
+  std::uint64_t bytes_ = 0;  // the last word's, while inRegister_
+  std::size_t size_ = 0;
+  unsigned lastDigitShift_ = 0;
 };
 
 // Reads currentLine, blockNumber and linesCopied; sets blockDelete,

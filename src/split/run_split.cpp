@@ -6,6 +6,7 @@
 
 #include "numtext/number_conversions.h"
 #include "run_control/run_time_error.h"
+#include "split/common_lines.h"
 #include "split/dialogue.h"
 #include "split/fail_places.h"
 #include "split/next_part.h"
@@ -15,7 +16,6 @@
 #include "textfile/file_table.h"
 #include "textfile/input_file.h"
 #include "textfile/output_file.h"
-#include "textfile/short_copy.h"
 
 namespace {
 
@@ -113,75 +113,13 @@ class CopyFiles {
     }
   }
 
-  // The common lines that come next, each copied as the loop's steps would
-  // copy it: noted, renumbered, written and counted. Common here are the
-  // lines the input hands out inside its block (InputFile::
-  // TakeLinesInsideBlock), that RestBehindFreshNumber renumbers, and that
-  // fit the part's buffer, while the counters stay below 2^24, where moving
-  // them on by one is exact. None of these steps can fail, so none is
-  // taken at its fail place. Gives true when the last line copied filled
-  // the part. Only the run's mode has them, and only from the third line on.
+  // A run of common lines (CopyCommonLines), in the run's mode only; gives
+  // true when it filled the part.
   bool CopyCommonLines(SplitState& state, Tracking& tracking, NumberWords& words) {
-    if constexpr (!kDirect) {
-      return false;
+    if constexpr (kDirect) {
+      return ::CopyCommonLines(*input_, *part_, state, tracking, words);
     } else {
-      constexpr std::int64_t kExactWholeLimit = 16777216;
-      const Number firstNumber = state.blockNumber;
-      if (!(state.linesCopied >= 2 && state.linesCopied < kExactWholeLimit && firstNumber >= 0 &&
-            firstNumber < kExactWholeLimit &&
-            static_cast<Number>(static_cast<std::int32_t>(firstNumber)) == firstNumber)) {
-        return false;
-      }
-      // Lines that keep both counters below 2^24.
-      const std::int64_t most = kExactWholeLimit - 1 -
-                                std::max(static_cast<std::int64_t>(firstNumber),
-                                         static_cast<std::int64_t>(state.linesCopied));
-      auto number = static_cast<std::int32_t>(firstNumber);
-      std::int64_t copied = 0;
-      bool full = false;
-      std::string_view lastLine;
-      std::string_view lastRest;
-      std::string_view lastWord;
-      OutputFile::FreeRoom room = part_->TakeFreeRoom();
-      input_->TakeLinesInsideBlock([&](LineView line) {
-        using LineTaken = InputFile::LineTaken;
-        if (copied == most) return LineTaken::kNo;
-        const std::optional<std::string_view> rest = RestBehindFreshNumber(line);
-        if (!rest || static_cast<std::size_t>(room.end - room.next) <
-                         kMaxNumberWordBytes + rest->size() + short_copy::kMaxOverrun +
-                             OutputFile::kLineEnd.size()) {
-          return LineTaken::kNo;
-        }
-        tracking.Note<TrackingMode::kLeftForLater>(line);
-        const std::string_view word = words.For(static_cast<Number>(number));
-        // The word's room holds more than sixteen bytes, the line's slack
-        // and the free room more than the overrun.
-        if (word.size() <= short_copy::kStep) {
-          short_copy::CopyInSteps(room.next, word.data(), word.size());
-        } else {
-          short_copy::Copy(room.next, word.data(), word.size());
-        }
-        room.next += word.size();
-        short_copy::CopyInSteps(room.next, rest->data(), rest->size());
-        room.next += rest->size();
-        room.EndLine();
-        ++number;
-        ++copied;
-        lastLine = line.Bytes();
-        lastRest = *rest;
-        lastWord = word;
-        full = state.maxBlock < static_cast<Number>(number);
-        return full ? LineTaken::kAndStop : LineTaken::kAndGoOn;
-      });
-      part_->PutBack(room);
-      if (copied == 0) return false;
-      state.blockNumber = static_cast<Number>(number);
-      state.linesCopied += static_cast<Number>(copied);
-      state.currentLine = lastLine;
-      state.blockDelete = {};
-      state.blockRest = lastRest;
-      state.outputLine = {lastWord, lastRest};
-      return full;
+      return false;
     }
   }
 

@@ -134,12 +134,28 @@ class InputFile {
   // nothing, and takes nothing, for every other line, which GatherLine then
   // reads.
   std::optional<std::string_view> LineInsideBlock() {
-    std::optional<std::string_view> taken;
-    TakeLinesInsideBlock([&taken](LineView line) {
-      taken = line.Bytes();
-      return LineTaken::kAndStop;
-    });
-    return taken;
+    const std::size_t left = end_ - next_;
+    if (left == 0) return std::nullopt;  // the null device has no buffer at all
+    const char* const start = buffer_.get() + next_;
+    const std::size_t reach = std::min(left, kMaxLineLength);
+    // A window may reach up to 63 bytes past the block's data, into the
+    // buffer's slack; a CR found at or past `reach`, or none, declines.
+    std::size_t length = 0;
+    std::uint64_t carriageReturns;
+    while ((carriageReturns = Window(start + length).Matches('\r')) == 0) {
+      length += kWindowBytes;
+      if (length >= reach) return std::nullopt;
+    }
+    length += static_cast<std::size_t>(std::countr_zero(carriageReturns));
+    if (length >= reach) return std::nullopt;
+    const char* const lineEnd = start + length;
+    if (length != 0 && lineEnd[-1] == '\n') return std::nullopt;
+    const char* following = lineEnd + 1;
+    while (*following == '\n') ++following;
+    if (following >= start + left) return std::nullopt;
+
+    next_ = static_cast<std::size_t>(following - buffer_.get());
+    return std::string_view(start, length);
   }
 
   using Window = byte_masks::Window;

@@ -286,4 +286,36 @@ TEST(RenumberLineView, NumbersCountedLinesAsRenumberBlockDoes) {
   }
 }
 
+// Runs of numbers of every length, each ended and followed by the words of
+// its last number and the next from NumberWords itself, as the copy loop
+// ends a run and goes on line by line: across the carries of 9, 99, ..., and past 10^7, where a
+// word no longer fits a register, every word is the reference's.
+TEST(NumberRun, WritesTheWordsOfNumberWordsForEveryNumberOfARun) {
+  const std::int32_t starts[] = {1, 8, 95, 990, 9990, 99995, 9999990, 16777200};
+  for (const std::int32_t start : starts) {
+    NumberWords reference;
+    NumberWords words;
+    std::int32_t number = start;
+    for (std::int32_t runLength = 0; runLength < 12 && number + runLength < 16777215; ++runLength) {
+      {
+        NumberRun run(words, number);
+        for (std::int32_t i = 0; i < runLength; ++i, ++number) {
+          char room[kMaxNumberWordBytes] = {};
+          const std::string written(run.WriteNext(room));
+          ASSERT_EQ(written, reference.For(static_cast<Number>(number)))
+              << "in a run, number " << number;
+        }
+      }
+      // The last word again, as the loop asks for it after a run, then the next.
+      for (const std::int32_t asked : {number - 1, number}) {
+        if (asked < start) continue;
+        ASSERT_EQ(std::string(words.For(static_cast<Number>(asked))),
+                  std::string(reference.For(static_cast<Number>(asked))))
+            << "after a run, number " << asked;
+      }
+      ++number;
+    }
+  }
+}
+
 }  // namespace

@@ -1,0 +1,78 @@
+#include "split/common_lines.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "textfile/line_view.h"
+#include "textfile/short_copy.h"
+
+namespace {
+
+// Below it a counter moved on by one is exact in single precision.
+constexpr std::int64_t kExactWholeLimit = 16777216;
+
+// Whether the run's counters are where a run of common lines can take them
+// on: from the third line on, whole numbers from 1 below 2^24.
+bool CountersAllowARun(const SplitState& state) {
+  const Number number = state.blockNumber;
+  return state.linesCopied >= 2 && state.linesCopied < kExactWholeLimit && number >= 1 &&
+         number < kExactWholeLimit &&
+         static_cast<Number>(static_cast<std::int32_t>(number)) == number;
+}
+
+// The room a line needs in the part's buffer: its longest N word, its rest
+// and the copy's overrun, and the line end.
+std::size_t RoomFor(std::string_view rest) {
+  return kMaxNumberWordBytes + rest.size() + short_copy::kMaxOverrun + OutputFile::kLineEnd.size();
+}
+
+}  // namespace
+
+bool CopyCommonLines(InputFile& input, OutputFile& part, SplitState& state, Tracking& tracking,
+                     NumberWords& words) {
+  if (!CountersAllowARun(state)) return false;
+  const auto first = static_cast<std::int32_t>(state.blockNumber);
+  // Lines that keep both counters below 2^24.
+  const std::int64_t most =
+      kExactWholeLimit - 1 -
+      std::max<std::int64_t>(first, static_cast<std::int64_t>(state.linesCopied));
+  std::int32_t number = first;
+  bool full = false;
+  std::string_view lastLine;
+  std::string_view lastRest;
+  OutputFile::FreeRoom room = part.TakeFreeRoom();
+  {
+    NumberRun numbers(words, first);
+    input.TakeLinesInsideBlock([&](LineView line) {
+      using LineTaken = InputFile::LineTaken;
+      if (number - first == most) return LineTaken::kNo;
+      const std::optional<std::string_view> rest = RestBehindFreshNumber(line);
+      if (!rest || static_cast<std::size_t>(room.end - room.next) < RoomFor(*rest)) {
+        return LineTaken::kNo;
+      }
+      tracking.Note<TrackingMode::kLeftForLater>(line);
+      room.next += numbers.WriteNext(room.next).size();
+      // The line's slack and the free room hold more than the overrun.
+      short_copy::CopyInSteps(room.next, rest->data(), rest->size());
+      room.next += rest->size();
+      room.EndLine();
+      ++number;
+      lastLine = line.Bytes();
+      lastRest = *rest;
+      full = state.maxBlock < static_cast<Number>(number);
+      return full ? LineTaken::kAndStop : LineTaken::kAndGoOn;
+    });
+  }
+  part.PutBack(room);
+  if (number == first) return false;
+  state.blockNumber = static_cast<Number>(number);
+  state.linesCopied += static_cast<Number>(number - first);
+  state.currentLine = lastLine;
+  state.blockDelete = {};
+  state.blockRest = lastRest;
+  // The run has given its last word back: the same word, in the words' room.
+  state.outputLine = {words.For(static_cast<Number>(number - 1)), lastRest};
+  return full;
+}
