@@ -12,6 +12,7 @@
 #include "textfile/file_system.h"
 #include "textfile/file_table.h"
 #include "textfile/input_file.h"
+#include "textfile/line_view.h"
 
 using namespace std::string_literals;
 
@@ -218,8 +219,8 @@ class BlockInput {
 // Random bytes of the kinds the line rules look at: CR, LF, 0x1A, runs that
 // pass 255 bytes, and ordinary bytes. Blocks of one byte take every line
 // byte by byte across block ends; large blocks take nearly every line whole
-// from inside its block. Both must give the same lines, and counting them
-// the same number.
+// from inside its block, one at a time or in runs. All must give the same
+// lines, and counting them the same number.
 TEST(LineReading, LinesTakenWholeFromTheBlockAreTheLinesGatheredByteByByte) {
   SeededRandom next(20261222);  // the same bytes on every machine
   const std::string shortPieces[] = {"\r",   "\n",     "\r\n", "\n\r", "\r\n\n",
@@ -257,6 +258,22 @@ TEST(LineReading, LinesTakenWholeFromTheBlockAreTheLinesGatheredByteByByte) {
       BlockInput counted(dir.Path("in.nc"), blockSize);
       EXPECT_EQ(counted->CountLines(kHere, kHere), gathered.size())
           << "file " << file << ", blocks of " << blockSize;
+      // Runs of lines taken inside the block, each ended at random by the
+      // taker (declining a line or stopping after one) or by a line that is
+      // not inside the block, which NextLine then reads.
+      BlockInput inRuns(dir.Path("in.nc"), blockSize);
+      std::vector<std::string> runs;
+      while (!inRuns->AtEnd(kHere)) {
+        inRuns->TakeLinesInsideBlock([&](LineView line) {
+          using LineTaken = InputFile::LineTaken;
+          const std::uint64_t choice = next() % 8;
+          if (choice == 0) return LineTaken::kNo;
+          runs.emplace_back(line.Bytes());
+          return choice == 1 ? LineTaken::kAndStop : LineTaken::kAndGoOn;
+        });
+        if (!inRuns->AtEnd(kHere)) runs.emplace_back(inRuns->NextLine(kHere).Bytes());
+      }
+      EXPECT_EQ(runs, gathered) << "file " << file << ", blocks of " << blockSize << ", in runs";
     }
   }
 }
