@@ -130,9 +130,11 @@ class InputFile {
   // have ended: the file's end, or a 0x1A byte, has been reached. A
   // termination request stops the run here, between whole lines written.
   bool RefillBlock(FailPlace where);
-  // The common line, taken without a copy (see TakeLinesInsideBlock); gives
-  // nothing, and takes nothing, for every other line, which GatherLine then
-  // reads.
+  // The common line that comes next, by the rules of TakeLinesInsideBlock,
+  // taken without a copy; gives nothing, and takes nothing, for every other
+  // line, which GatherLine then reads. For the reading of one line at a
+  // time, which keeps no window from line to line and so costs fewer
+  // instructions here; the line reading test holds the two to each other.
   std::optional<std::string_view> LineInsideBlock() {
     const std::size_t left = end_ - next_;
     if (left == 0) return std::nullopt;  // the null device has no buffer at all
