@@ -104,14 +104,8 @@ class InputFile {
     while (start < end) {
       const std::size_t reach = std::min(static_cast<std::size_t>(end - start), kMaxLineLength);
       const std::size_t length = carriageReturns.FirstFrom(start, reach);
-      if (length >= reach) break;
-      const char* const lineEnd = start + length;
-      if (length != 0 && lineEnd[-1] == '\n') break;
-      // The LFs end in the slack at the latest: no block read writes there,
-      // so it keeps the zeros it was made with.
-      const char* following = lineEnd + 1;
-      while (*following == '\n') ++following;
-      if (following >= end) break;
+      const char* const following = AfterCommonLine(start, length, reach, end);
+      if (following == nullptr) break;
       const LineTaken taken = take(LineView(std::string_view(start, length)));
       if (taken == LineTaken::kNo) break;
       start = following;
@@ -130,11 +124,27 @@ class InputFile {
   // have ended: the file's end, or a 0x1A byte, has been reached. A
   // termination request stops the run here, between whole lines written.
   bool RefillBlock(FailPlace where);
+  // Where the line after a common line begins: the line of `length` bytes
+  // from `start`, up to its first CR, which lies before `reach` (at most
+  // 255 bytes on and inside the block's data, which ends at `end`) and
+  // follows no LF of the line, with every LF after that CR also before
+  // `end`. Null for every other line.
+  static const char* AfterCommonLine(const char* start, std::size_t length, std::size_t reach,
+                                     const char* end) {
+    if (length >= reach) return nullptr;
+    const char* const lineEnd = start + length;
+    if (length != 0 && lineEnd[-1] == '\n') return nullptr;
+    // The LFs end in the slack at the latest: no block read writes there,
+    // so it keeps the zeros it was made with.
+    const char* following = lineEnd + 1;
+    while (*following == '\n') ++following;
+    return following < end ? following : nullptr;
+  }
   // The common line that comes next, by the rules of TakeLinesInsideBlock,
   // taken without a copy; gives nothing, and takes nothing, for every other
   // line, which GatherLine then reads. For the reading of one line at a
   // time, which keeps no window from line to line and so costs fewer
-  // instructions here; the line reading test holds the two to each other.
+  // instructions here; the two find the CR each its own way.
   std::optional<std::string_view> LineInsideBlock() {
     const std::size_t left = end_ - next_;
     if (left == 0) return std::nullopt;  // the null device has no buffer at all
@@ -149,13 +159,8 @@ class InputFile {
       if (length >= reach) return std::nullopt;
     }
     length += static_cast<std::size_t>(std::countr_zero(carriageReturns));
-    if (length >= reach) return std::nullopt;
-    const char* const lineEnd = start + length;
-    if (length != 0 && lineEnd[-1] == '\n') return std::nullopt;
-    const char* following = lineEnd + 1;
-    while (*following == '\n') ++following;
-    if (following >= start + left) return std::nullopt;
-
+    const char* const following = AfterCommonLine(start, length, reach, start + left);
+    if (following == nullptr) return std::nullopt;
     next_ = static_cast<std::size_t>(following - buffer_.get());
     return std::string_view(start, length);
   }
