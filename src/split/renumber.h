@@ -165,45 +165,42 @@ class NumberRun {
 void RenumberBlock(SplitState& state, NumberWords& words);
 
 // What RenumberBlock keeps of `line` behind the fresh N word, from the third
-// line of the run on, for the lines whose first byte tells it: a line that
-// begins with its own N word loses the N and up to seven digits after it,
-// their count taken in one eight-byte load that may reach into the line's
-// slack; a line whose first byte begins no N word, blank or block-delete
-// slash (another letter, a digit, a "(", or no byte at all) is kept whole.
-// Nothing for a line that begins with a blank or a slash.
+// line of the run on, for every line but one that begins with a
+// block-delete slash: a line that begins with its own N word, or with
+// blanks and then it, loses the blanks, the N and up to seven digits after
+// it, their count taken in one eight-byte load that may reach into the
+// line's slack; every other line is kept whole. Nothing for a line that
+// begins with a slash.
 inline std::optional<std::string_view> RestBehindFreshNumber(LineView line) {
   const char* const bytes = line.data();
   const std::size_t size = line.size();
-  if (size == 0) return line.Bytes();
-  switch (bytes[0]) {
-    case 'N': {
-      const std::size_t digits =
-          LeadingRunLengthInWord(bytes + 1, size - 1, '0', '9', kMaxOwnNumberDigits);
-      return std::string_view(bytes + 1 + digits, size - 1 - digits);
-    }
-    case ' ':
-    case '\t':
-    case '/':
-      return std::nullopt;
-    default:
-      return line.Bytes();
+  std::size_t at = 0;                  // of the line's own N, if it has one
+  if (size == 0 || bytes[0] != 'N') {  // most lines begin with it
+    if (size != 0 && bytes[0] == '/') return std::nullopt;
+    while (at < size && (bytes[at] == ' ' || bytes[at] == '\t')) ++at;
+    if (at == size || bytes[at] != 'N') return line.Bytes();
   }
+  const std::size_t digits =
+      LeadingRunLengthInWord(bytes + at + 1, size - at - 1, '0', '9', kMaxOwnNumberDigits);
+  return std::string_view(bytes + at + 1 + digits, size - at - 1 - digits);
 }
 
 // RenumberBlock for `line`, a line as the file layer handed it out, which
 // currentLine views: the same fields, set to the same views. The lines
 // RestBehindFreshNumber takes, from the third line on, are taken here;
-// every other line goes to RenumberBlock, which stays the reference.
-inline void RenumberLineView(SplitState& state, NumberWords& words, LineView line) {
+// every other line goes to RenumberBlock, which stays the reference. Gives
+// whether the line was taken here.
+inline bool RenumberLineView(SplitState& state, NumberWords& words, LineView line) {
   const std::optional<std::string_view> rest =
       state.linesCopied < 2 ? std::nullopt : RestBehindFreshNumber(line);
   if (!rest) {
     RenumberBlock(state, words);
-    return;
+    return false;
   }
   state.blockDelete = {};
   state.blockRest = *rest;
   state.outputLine = {words.For(state.blockNumber), *rest};
+  return true;
 }
 
 // Whether `line` begins with an N word of more than seven digits, whose

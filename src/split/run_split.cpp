@@ -172,9 +172,12 @@ void CopyInput(SplitRun& run) {
   bool partDone = false;
   // Without a cut policy, which is asked after every line, the loop's steps
   // are taken for whole runs of common lines at a time where they can be.
+  // A run is tried after a line renumbered the common way, so that a
+  // stretch of other lines costs one try, not one for each of its lines.
   const bool copiesCommonLines = run.cutPolicy == nullptr;
+  bool runMayFollow = false;
   for (LineViewOrEnd next;;) {
-    if (copiesCommonLines && !partDone) {
+    if (runMayFollow && !partDone) {
       partDone = copyFiles.CopyCommonLines(state, tracking, numberWords);
     }
     if ((next = copyFiles.NextLine()).AtEnd()) break;
@@ -191,7 +194,7 @@ void CopyInput(SplitRun& run) {
     if constexpr (trackingMode == TrackingMode::kEveryLine) {
       RenumberBlock(state, numberWords);
     } else {
-      RenumberLineView(state, numberWords, line);
+      runMayFollow = RenumberLineView(state, numberWords, line) && copiesCommonLines;
     }
     copyFiles.Write(state.outputLine);
     AdvanceCounters(state);
