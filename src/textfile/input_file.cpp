@@ -6,6 +6,7 @@
 #include <new>
 
 #include "run_control/stop_request.h"
+#include "textfile/common_groups.h"
 #include "textfile/failure_numbers.h"
 
 namespace {
@@ -111,14 +112,31 @@ std::uint64_t InputFile::CountLines(FailPlace endTestWhere, FailPlace readWhere)
 // no CR follows one, whether they are dropped or bytes of the next line. A
 // window not plainly in that form ends the count before it; so does the end
 // of the block's data, which no window passes.
+//
+// Past the first window, whole groups of windows that each hold a CR, and no
+// CR after an LF, are counted at once; the windows of a group that is not
+// such a group are taken one by one, and groups are tried again after it.
 std::uint64_t InputFile::CountCommonLines(FailPlace where) {
+  using common_groups::kGroupBytes;
   const char* const block = buffer_.get();
   std::uint64_t count = 0;
   std::size_t lastCounted = 0;       // the window of the last CR counted
-  std::uint64_t lastCountedCrs = 0;  // the CRs of that window
   int windowsWithoutCr = 0;          // in a row, up to the current window
   std::uint64_t lineFeedBefore = 0;  // 1 when the byte before the window is an LF
-  for (std::size_t window = next_; end_ - window >= kWindowBytes; window += kWindowBytes) {
+  // A group looks at the byte before it, which is the line's from next_ on.
+  std::size_t groupsFrom = next_ + kWindowBytes;
+  for (std::size_t window = next_; end_ - window >= kWindowBytes;) {
+    if (window >= groupsFrom && end_ - window >= kGroupBytes) {
+      if (const std::uint64_t inGroup = common_groups::CarriageReturnsOfGroup(block + window)) {
+        count += inGroup;
+        window += kGroupBytes;
+        lastCounted = window - kWindowBytes;
+        windowsWithoutCr = 0;
+        lineFeedBefore = block[window - 1] == kLineFeed ? 1 : 0;
+        continue;
+      }
+      groupsFrom = window + kGroupBytes;
+    }
     const Window bytes(block + window);
     const std::uint64_t carriageReturns = bytes.Matches(kCarriageReturn);
     const std::uint64_t lineFeeds = bytes.Matches(kLineFeed);
@@ -126,16 +144,17 @@ std::uint64_t InputFile::CountCommonLines(FailPlace where) {
     lineFeedBefore = lineFeeds >> (kWindowBytes - 1);
     if (carriageReturns == 0) {
       if (++windowsWithoutCr == 3) break;
-      continue;
+    } else {
+      windowsWithoutCr = 0;
+      count += CountSetBits(carriageReturns);
+      lastCounted = window;
     }
-    windowsWithoutCr = 0;
-    count += CountSetBits(carriageReturns);
-    lastCounted = window;
-    lastCountedCrs = carriageReturns;
+    window += kWindowBytes;
   }
   if (count == 0) return 0;
   // Just after the last CR counted: its LFs go as a line read would drop them,
   // reading the next block at `where` when they reach the end of this one.
+  const std::uint64_t lastCountedCrs = Window(block + lastCounted).Matches(kCarriageReturn);
   next_ = lastCounted + kWindowBytes - static_cast<std::size_t>(std::countl_zero(lastCountedCrs));
   DropLineFeeds(where);
   return count;

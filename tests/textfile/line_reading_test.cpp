@@ -9,6 +9,7 @@
 #include "error_of.h"
 #include "seeded_random.h"
 #include "support/scratch_folder.h"
+#include "textfile/common_groups.h"
 #include "textfile/file_system.h"
 #include "textfile/file_table.h"
 #include "textfile/input_file.h"
@@ -275,6 +276,61 @@ TEST(LineReading, LinesTakenWholeFromTheBlockAreTheLinesGatheredByteByByte) {
       }
       EXPECT_EQ(runs, gathered) << "file " << file << ", blocks of " << blockSize << ", in runs";
     }
+  }
+}
+
+// Programs of short CR LF lines, as a CAM system writes them, where the
+// pre-scan counts whole groups of windows at once, with a few bytes here and
+// there that end a group's form: an LF before a CR, a line long enough to
+// leave a window without CR, a CR or an LF alone. Counted in blocks that
+// hold many groups and in blocks that hold few, they give the number of
+// lines read byte by byte.
+TEST(LineReading, CountingGroupsOfCommonLinesCountsTheLinesRead) {
+  SeededRandom next(20261227);
+  const std::string disturbances[] = {"\n\r",   std::string(200, 'w'),         "\r", "\n",
+                                      "\r\n\n", std::string(300, 'v') + "\r\n"};
+  for (int file = 0; file < 15; ++file) {
+    std::string bytes;
+    const int lineCount = 2000 + static_cast<int>(next() % 6000);
+    for (int i = 0; i < lineCount; ++i) {
+      if (next() % 500 == 0) bytes += disturbances[next() % std::size(disturbances)];
+      bytes += "N" + std::to_string(i) + std::string(next() % 40, 'G') + "\r\n";
+    }
+    ScratchFolder dir;
+    dir.WriteFile("in.nc", bytes);
+    std::uint64_t gathered = 0;
+    {
+      BlockInput input(dir.Path("in.nc"), 1);
+      Text line;
+      for (; !input->AtEnd(kHere); ++gathered) input->ReadLine(line, kHere);
+    }
+    for (const std::size_t blockSize : {std::size_t{1500}, InputFile::kBlockSize}) {
+      BlockInput counted(dir.Path("in.nc"), blockSize);
+      EXPECT_EQ(counted->CountLines(kHere, kHere), gathered)
+          << "file " << file << ", blocks of " << blockSize;
+    }
+  }
+}
+
+// An LF CR inside a line keeps the line whole: the CR is an ordinary byte.
+// Put at every place of the first windows and groups (a group begins one
+// window after the line the count begins at), it must end a group's count
+// before it wherever it falls, the LF as the last byte of a group and the CR
+// as the first of the window after it among them.
+TEST(LineReading, CountingGroupsStopsBeforeACrAfterAnLfAtEveryPlace) {
+  std::string common;
+  for (int i = 0; common.size() < 3000; ++i) common += "N" + std::to_string(i) + "G01X5.\r\n";
+  std::uint64_t commonLines = 0;
+  for (const char byte : common) commonLines += byte == '\r' ? 1 : 0;
+  ScratchFolder dir;
+  for (std::size_t place = 1; place < 2 * common_groups::kGroupBytes + 200; ++place) {
+    // Inside a line: after one of its letters or digits.
+    if (common[place - 1] == '\r' || common[place - 1] == '\n') continue;
+    std::string bytes = common;
+    bytes.insert(place, "\n\r");
+    dir.WriteFile("in.nc", bytes);
+    BlockInput counted(dir.Path("in.nc"), InputFile::kBlockSize);
+    ASSERT_EQ(counted->CountLines(kHere, kHere), commonLines) << "LF CR at " << place;
   }
 }
 
