@@ -52,10 +52,11 @@ bool CopyCommonLines(InputFile& input, OutputFile& part, SplitState& state, Trac
       if (!rest || static_cast<std::size_t>(room.end - room.next) < RoomFor(*rest)) {
         return LineTaken::kNo;
       }
-      tracking.Note<TrackingMode::kLeftForLater>(line);
       room.next += numbers.WriteNext(room.next).size();
-      // The line's slack and the free room hold more than the overrun.
-      short_copy::CopyInSteps(room.next, rest->data(), rest->size());
+      // The line's slack and the free room hold more than the overrun. A
+      // "%" is never among the bytes before the rest.
+      tracking.NoteSearched(
+          line, short_copy::CopyInStepsSeeking(room.next, rest->data(), rest->size(), '%'));
       room.next += rest->size();
       room.EndLine();
       ++number;

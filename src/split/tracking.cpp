@@ -77,42 +77,11 @@ std::string_view AxisValueAt(std::string_view line, std::size_t letterIndex) {
                       LeadingRunLength(value, kFirstValueByte, kLastValueByte, kMaxAxisValueBytes));
 }
 
-// The noted lines from `first` on that one search can take in as one
-// stretch of memory: each begins where the one before ends, or within the
-// readable slack after it, so that every byte from the first line's start
-// to the last line's end is readable (as the file layer lays out the lines
-// of a block, with their line ends between them). Gives the end of the
-// stretch: the index after its last line.
-std::size_t StretchEnd(std::span<const LineView> lines, std::size_t first) {
-  std::size_t next = first + 1;
-  while (next < lines.size()) {
-    const auto end =
-        reinterpret_cast<std::uintptr_t>(lines[next - 1].data()) + lines[next - 1].size();
-    const auto start = reinterpret_cast<std::uintptr_t>(lines[next].data());
-    if (start < end || start - end > kLineViewSlack) break;
-    ++next;
-  }
-  return next;
-}
-
-// The last of `lines` that sets the program number, or null. Most stretches
-// of lines hold no "%" at all, which one search over the whole stretch
-// tells; only a stretch with one, in a line or between two, has its lines
-// searched one by one.
+// The last of `lines` that sets the program number, or null.
 const LineView* LastSettingProgramNumber(std::span<const LineView> lines) {
   const LineView* last = nullptr;
-  for (std::size_t first = 0; first < lines.size();) {
-    const std::size_t end = StretchEnd(lines, first);
-    const char* const from = lines[first].data();
-    const auto bytes =
-        static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(lines[end - 1].data()) +
-                                 lines[end - 1].size() - reinterpret_cast<std::uintptr_t>(from));
-    if (std::memchr(from, '%', bytes) != nullptr) {
-      for (std::size_t line = first; line < end; ++line) {
-        if (LineViewSetsProgramNumber(lines[line])) last = &lines[line];
-      }
-    }
-    first = end;
+  for (const LineView& line : lines) {
+    if (LineViewSetsProgramNumber(line)) last = &line;
   }
   return last;
 }
@@ -157,13 +126,18 @@ void Tracking::TrackCurrentLine() {
 // sets it put there, so only that line is tracked, by the same routine. For
 // the axes the lines are looked at from the last one back, and only as far
 // as the last line that sets each (mostly the last line or two); the "%" is
-// rare, so it is searched for in stretches of lines.
+// rare, and only the lines noted as holding one may set the program number.
 void Tracking::CatchUp() noexcept {
   const std::span<const LineView> lines(lines_.data(), lineCount_);
+  const std::span<const LineView> mayHoldPercent =
+      percentFrom_ < percentTo_ ? lines.subspan(percentFrom_, percentTo_ - percentFrom_)
+                                : std::span<const LineView>();
   lineCount_ = 0;
+  percentFrom_ = kMaxUntrackedLines;
+  percentTo_ = 0;
   SplitState& state = state_;
   const std::string_view current = state.currentLine;
-  if (const LineView* lastPercent = LastSettingProgramNumber(lines)) {
+  if (const LineView* lastPercent = LastSettingProgramNumber(mayHoldPercent)) {
     state.currentLine = lastPercent->Bytes();
     ScanProgramNumber(state);
   }

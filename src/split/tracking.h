@@ -2,11 +2,13 @@
 // needs to know about the program copied so far.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
 
 #include "split/split_state.h"
+#include "textfile/byte_masks.h"
 #include "textfile/line_view.h"
 
 // A comment, from a "(" to the next ")" or to the end of the line when none
@@ -77,9 +79,21 @@ class Tracking final : public LineViewKeeper {
     if constexpr (mode == TrackingMode::kEveryLine) {
       TrackCurrentLine();
     } else {
-      if (lineCount_ == lines_.size()) CatchUp();
-      lines_[lineCount_++] = line;
+      NoteSearched(line, byte_masks::HoldsReadingPast(line, '%'));
     }
+  }
+
+  // Notes `line` as Note does when tracking is left for later, for a caller
+  // that has searched it for a "%" already: `mayHoldPercent` is false only
+  // when the line holds none. Most lines hold none, and catching up then
+  // looks for the program number only in the lines that may.
+  void NoteSearched(LineView line, bool mayHoldPercent) {
+    if (lineCount_ == lines_.size()) CatchUp();
+    if (mayHoldPercent) {
+      percentFrom_ = std::min(percentFrom_, lineCount_);
+      percentTo_ = lineCount_ + 1;
+    }
+    lines_[lineCount_++] = line;
   }
 
   // Sets programNumber and axisText as ScanProgramNumber and ScanAxisWords
@@ -100,4 +114,7 @@ class Tracking final : public LineViewKeeper {
   SplitState& state_;
   std::array<LineView, kMaxUntrackedLines> lines_;  // the lines noted, oldest first
   std::size_t lineCount_ = 0;
+  // Noted lines outside [percentFrom_, percentTo_) hold no "%".
+  std::size_t percentFrom_ = kMaxUntrackedLines;
+  std::size_t percentTo_ = 0;
 };

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace short_copy {
 
 // Moves bytes [from, from + width) and [from + count - width, from + count)
@@ -54,6 +58,25 @@ inline void CopyInSteps(char* target, const char* source, std::size_t count) {
   for (std::size_t done = 0; done < count; done += kStep) {
     std::memcpy(target + done, source + done, kStep);
   }
+}
+
+// CopyInSteps, which also tells whether `byte` is among the bytes it moved:
+// true when the count's bytes hold it, and perhaps when only the overrun's
+// bytes do. The bytes are compared as they pass, at one compare a step.
+inline bool CopyInStepsSeeking(char* target, const char* source, std::size_t count, char byte) {
+#if defined(__SSE2__)
+  const __m128i sought = _mm_set1_epi8(byte);
+  __m128i found = _mm_setzero_si128();
+  for (std::size_t done = 0; done < count; done += kStep) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + done));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + done), bytes);
+    found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, sought));
+  }
+  return _mm_movemask_epi8(found) != 0;
+#else
+  CopyInSteps(target, source, count);
+  return std::memchr(source, byte, count) != nullptr;
+#endif
 }
 
 }  // namespace short_copy

@@ -272,9 +272,8 @@ TEST(Tracking, CatchesUpWhenTheViewsAreDue) {
 }
 
 // Lines laid out as the file layer lays out a block: one after another
-// with their line ends between them, so that the tracking searches a whole
-// stretch of them at once. `ends[i]` follows line i; a line end longer than
-// the slack, or a line that lies in a room of its own, breaks the stretch.
+// with their line ends between them, which the tracking of a line may read
+// past its end. `ends[i]` follows line i.
 class LinesInOneRoom {
  public:
   LinesInOneRoom(const std::vector<std::string>& lines, const std::vector<std::string>& ends) {
@@ -295,9 +294,10 @@ class LinesInOneRoom {
   std::vector<LineView> views_;
 };
 
-// Stretches of lines with a "%" in a line, in a comment, between two lines
-// or in none, and stretches broken by long line ends or by a line from
-// another room, give the program number of the lines tracked one by one.
+// Lines with a "%" in a line, in a comment, between two lines or in none,
+// some of them in line ends longer than the slack or in a room of their
+// own, give the program number of the lines tracked one by one: a "%"
+// outside the lines sets nothing.
 TEST(Tracking, FindsTheLastProgramNumberInStretchesOfLines) {
   std::mt19937 random(23);
   const std::string alphabet = "XN%0123456789G(";
@@ -339,6 +339,45 @@ TEST(Tracking, FindsTheLastProgramNumberInStretchesOfLines) {
     tracking.CatchUp();
     EXPECT_EQ(state.programNumber, TrackedLineByLine(texts).programNumber)
         << "run " << run << " of " << texts.size() << " lines";
+  }
+}
+
+// A caller that has searched its lines for "%" may say of a line that it
+// holds none, or that it may hold one (falsely too, as a search that reads
+// past the line may). Over many catchings up, with the lines that hold one
+// at the first and last places of a batch among others, the tracking must
+// give what tracking line by line gives.
+TEST(Tracking, LinesSearchedForAPercentByTheCallerGiveTheLineByLineNumber) {
+  std::mt19937 random(29);
+  std::uniform_int_distribution<int> odds(0, 99);
+  for (int run = 0; run < 30; ++run) {
+    std::vector<std::string> lines;
+    std::vector<bool> falseAlarm;
+    const std::size_t count = 1 + static_cast<std::size_t>(odds(random)) * 40;
+    for (std::size_t i = 0; i < count; ++i) {
+      const bool batchEdge = i % kMaxUntrackedLines == 0 || i % kMaxUntrackedLines == 1023;
+      const int roll = odds(random);
+      if ((batchEdge && roll < 50) || roll == 0) {
+        lines.push_back("%" + std::to_string(i) + (roll % 2 == 0 ? "" : "(50%)"));
+      } else if (roll == 1) {
+        lines.push_back("(FEED 80%)X" + std::to_string(i));
+      } else {
+        lines.push_back("N" + std::to_string(i) + "X" + std::to_string(i % 7));
+      }
+      falseAlarm.push_back(odds(random) < 3);
+    }
+    const LineViews views(lines);
+    SplitState state;
+    state.programNumber = 5;
+    state.axisText = {"1.", "2.", "3."};
+    Tracking tracking(state);
+    for (std::size_t i = 0; i < views.size(); ++i) {
+      state.currentLine = views[i].Bytes();
+      const bool holdsPercent = lines[i].find('%') != std::string::npos;
+      tracking.NoteSearched(views[i], holdsPercent || falseAlarm[i]);
+    }
+    tracking.CatchUp();
+    ExpectSameValues(state, TrackedLineByLine(lines), "run " + std::to_string(run));
   }
 }
 
