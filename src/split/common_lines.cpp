@@ -30,24 +30,36 @@ std::size_t RoomFor(std::string_view rest) {
 
 }  // namespace
 
-bool CopyCommonLines(InputFile& input, OutputFile& part, SplitState& state, Tracking& tracking,
-                     NumberWords& words) {
+std::int32_t FirstNumberPast(Number maxBlock) {
+  // NaN is past no number, and no whole number below the bound is past a
+  // limit at or above it.
+  if (!(maxBlock < static_cast<Number>(kExactWholeLimit))) return kExactWholeLimit;
+  if (maxBlock < 1) return 1;
+  // From 1 to 2^24 the conversion drops the fraction, which is the floor.
+  return static_cast<std::int32_t>(maxBlock) + 1;
+}
+
+// Out of line: inlined into the copy loop, whose other steps are inlined
+// too, the run's state would not fit the registers, and its loop would load
+// and store it again at every line.
+[[gnu::noinline]] bool CopyCommonLines(InputFile& input, OutputFile& part, SplitState& state,
+                                       Tracking& tracking, NumberWords& words) {
   if (!CountersAllowARun(state)) return false;
   const auto first = static_cast<std::int32_t>(state.blockNumber);
-  // Lines that keep both counters below 2^24.
-  const std::int64_t most =
+  // The run stops one below the block number at which it, or the lines
+  // copied, which move on with it, would reach 2^24.
+  const auto stopAt = static_cast<std::int32_t>(
       kExactWholeLimit - 1 -
-      std::max<std::int64_t>(first, static_cast<std::int64_t>(state.linesCopied));
+      std::max<std::int64_t>(0, static_cast<std::int64_t>(state.linesCopied) - first));
+  const std::int32_t fullAt = FirstNumberPast(state.maxBlock);
   std::int32_t number = first;
-  bool full = false;
-  std::string_view lastLine;
-  std::string_view lastRest;
+  LineView lastLine;
   OutputFile::FreeRoom room = part.TakeFreeRoom();
   {
     NumberRun numbers(words, first);
     input.TakeLinesInsideBlock([&](LineView line) {
       using LineTaken = InputFile::LineTaken;
-      if (number - first == most) return LineTaken::kNo;
+      if (number == stopAt) return LineTaken::kNo;
       const std::optional<std::string_view> rest = RestBehindFreshNumber(line);
       if (!rest || static_cast<std::size_t>(room.end - room.next) < RoomFor(*rest)) {
         return LineTaken::kNo;
@@ -60,20 +72,19 @@ bool CopyCommonLines(InputFile& input, OutputFile& part, SplitState& state, Trac
       room.next += rest->size();
       room.EndLine();
       ++number;
-      lastLine = line.Bytes();
-      lastRest = *rest;
-      full = state.maxBlock < static_cast<Number>(number);
-      return full ? LineTaken::kAndStop : LineTaken::kAndGoOn;
+      lastLine = line;
+      return number >= fullAt ? LineTaken::kAndStop : LineTaken::kAndGoOn;
     });
   }
   part.PutBack(room);
   if (number == first) return false;
   state.blockNumber = static_cast<Number>(number);
   state.linesCopied += static_cast<Number>(number - first);
-  state.currentLine = lastLine;
+  state.currentLine = lastLine.Bytes();
   state.blockDelete = {};
+  const std::string_view lastRest = *RestBehindFreshNumber(lastLine);
   state.blockRest = lastRest;
   // The run has given its last word back: the same word, in the words' room.
   state.outputLine = {words.For(static_cast<Number>(number - 1)), lastRest};
-  return full;
+  return number >= fullAt;
 }

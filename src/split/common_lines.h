@@ -4,6 +4,8 @@
 // each of them.
 #pragma once
 
+#include <cstdint>
+
 #include "split/renumber.h"
 #include "split/split_state.h"
 #include "split/tracking.h"
@@ -22,3 +24,8 @@
 // part (the loop then opens the next part before its next line).
 bool CopyCommonLines(InputFile& input, OutputFile& part, SplitState& state, Tracking& tracking,
                      NumberWords& words);
+
+// The first block number from 1 on that a part whose largest block number is
+// `maxBlock` cannot hold (maxBlock < number, as the copy loop compares them),
+// for the numbers below 2^24; 2^24 when none below it is past maxBlock.
+std::int32_t FirstNumberPast(Number maxBlock);
