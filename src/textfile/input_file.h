@@ -136,7 +136,9 @@ class InputFile {
     if (length != 0 && lineEnd[-1] == '\n') return nullptr;
     // The LFs end in the slack at the latest: no block read writes there,
     // so it keeps the zeros it was made with.
+    // One LF, as after most CRs, is stepped over without a branch.
     const char* following = lineEnd + 1;
+    following += *following == '\n' ? 1 : 0;
     while (*following == '\n') ++following;
     return following < end ? following : nullptr;
   }
