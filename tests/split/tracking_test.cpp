@@ -140,9 +140,12 @@ class LineViews {
   std::vector<std::size_t> lengths_;
 };
 
-// The same lines left for later and caught up with at the end; `noted`
-// is set to the lines still noted afterwards.
-SplitState TrackedLater(const std::vector<std::string>& lines, std::size_t& noted) {
+// The same lines left for later, line i noted by `note(tracking, view, i)`,
+// and caught up with at the end; `noted` is set to the lines still noted
+// afterwards.
+template <typename NoteLine>
+SplitState TrackedLaterBy(const std::vector<std::string>& lines, std::size_t& noted,
+                          NoteLine note) {
   const LineViews views(lines);
   SplitState state;
   state.programNumber = 5;
@@ -150,11 +153,17 @@ SplitState TrackedLater(const std::vector<std::string>& lines, std::size_t& note
   Tracking tracking(state);
   for (std::size_t i = 0; i < views.size(); ++i) {
     state.currentLine = views[i].Bytes();
-    tracking.Note<TrackingMode::kLeftForLater>(views[i]);
+    note(tracking, views[i], i);
   }
   tracking.CatchUp();
   noted = tracking.NotedLineCount();
   return state;
+}
+
+SplitState TrackedLater(const std::vector<std::string>& lines, std::size_t& noted) {
+  return TrackedLaterBy(lines, noted, [](Tracking& tracking, LineView view, std::size_t) {
+    tracking.Note<TrackingMode::kLeftForLater>(view);
+  });
 }
 
 // The lines tracked as they come by the copy loop's tracking in its
@@ -366,18 +375,14 @@ TEST(Tracking, LinesSearchedForAPercentByTheCallerGiveTheLineByLineNumber) {
       }
       falseAlarm.push_back(odds(random) < 3);
     }
-    const LineViews views(lines);
-    SplitState state;
-    state.programNumber = 5;
-    state.axisText = {"1.", "2.", "3."};
-    Tracking tracking(state);
-    for (std::size_t i = 0; i < views.size(); ++i) {
-      state.currentLine = views[i].Bytes();
-      const bool holdsPercent = lines[i].find('%') != std::string::npos;
-      tracking.NoteSearched(views[i], holdsPercent || falseAlarm[i]);
-    }
-    tracking.CatchUp();
+    std::size_t noted = 0;
+    const SplitState state =
+        TrackedLaterBy(lines, noted, [&](Tracking& tracking, LineView view, std::size_t i) {
+          const bool holdsPercent = lines[i].find('%') != std::string::npos;
+          tracking.NoteSearched(view, holdsPercent || falseAlarm[i]);
+        });
     ExpectSameValues(state, TrackedLineByLine(lines), "run " + std::to_string(run));
+    EXPECT_EQ(noted, 0u) << "run " << run;
   }
 }
 
