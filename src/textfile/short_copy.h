@@ -3,7 +3,8 @@
 // in its set-up than in its copying. Every byte read and written lies inside
 // the source and the destination: the bytes are moved as two overlapping
 // words of the largest width the length allows, or in sixteen-byte steps;
-// only CopyInSteps, for a caller that has room past both, reaches beyond.
+// only CopyInSteps and CopyInStepsSeeking, for a caller that has room past
+// both, reach beyond.
 #pragma once
 
 #include <cstddef>
