@@ -52,14 +52,16 @@ std::int32_t FirstNumberPast(Number maxBlock) {
       kExactWholeLimit - 1 -
       std::max<std::int64_t>(0, static_cast<std::int64_t>(state.linesCopied) - first));
   const std::int32_t fullAt = FirstNumberPast(state.maxBlock);
+  // The run ends at whichever comes first; the part's bound is never reached
+  // before the run, as the loop tries no run once the part is full.
+  const std::int32_t endAt = std::min(stopAt, fullAt);
+  if (first >= endAt) return false;
   std::int32_t number = first;
-  LineView lastLine;
   OutputFile::FreeRoom room = part.TakeFreeRoom();
   {
     NumberRun numbers(words, first);
     input.TakeLinesInsideBlock([&](LineView line) {
       using LineTaken = InputFile::LineTaken;
-      if (number == stopAt) return LineTaken::kNo;
       const std::optional<std::string_view> rest = RestBehindFreshNumber(line);
       if (!rest || static_cast<std::size_t>(room.end - room.next) < RoomFor(*rest)) {
         return LineTaken::kNo;
@@ -72,14 +74,16 @@ std::int32_t FirstNumberPast(Number maxBlock) {
       room.next += rest->size();
       room.EndLine();
       ++number;
-      lastLine = line;
-      return number >= fullAt ? LineTaken::kAndStop : LineTaken::kAndGoOn;
+      return number == endAt ? LineTaken::kAndStop : LineTaken::kAndGoOn;
     });
   }
   part.PutBack(room);
   if (number == first) return false;
   state.blockNumber = static_cast<Number>(number);
   state.linesCopied += static_cast<Number>(number - first);
+  // The lines taken were noted one after another: the last of them is the
+  // tracking's last.
+  const LineView lastLine = tracking.LastNoted();
   state.currentLine = lastLine.Bytes();
   state.blockDelete = {};
   const std::string_view lastRest = *RestBehindFreshNumber(lastLine);

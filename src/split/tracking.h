@@ -108,6 +108,10 @@ class Tracking final : public LineViewKeeper {
   // Lines noted and not yet tracked.
   std::size_t NotedLineCount() const { return lineCount_; }
 
+  // The line noted last, which catching up before it was noted never
+  // forgets; only while a line has been noted since the tracking was made.
+  LineView LastNoted() const { return lines_[lineCount_ - 1]; }
+
  private:
   void TrackCurrentLine();
 
