@@ -80,6 +80,16 @@ inline bool Holds(std::string_view text, char byte) {
   return Chunk(text.data() + text.size() - kChunkBytes).Matches(byte) != 0;
 }
 
+// The set bits of a mask. std::popcount, where the processor may lack a bit
+// count instruction (as the first x86-64 processors do), becomes a library
+// call that costs more than these few shifts and adds.
+inline std::uint64_t CountSetBits(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555;
+  bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return (bits * 0x0101010101010101) >> 56;
+}
+
 // Sixty-four bytes, loaded once as four chunks; a mask of them is one
 // 64-bit word: bit i is byte i.
 inline constexpr std::size_t kWindowBytes = 64;

@@ -20,6 +20,14 @@ namespace common_groups {
 inline constexpr std::size_t kGroupWindows = 16;
 inline constexpr std::size_t kGroupBytes = kGroupWindows * byte_masks::kWindowBytes;
 
+// The CRs of a window's mask `carriageReturns` that come right after an LF
+// (`lineFeeds`, and `lineFeedBefore`, 1 when the byte before the window is
+// one): such a CR may be an ordinary byte of its line.
+inline std::uint64_t CrsAfterLineFeed(std::uint64_t carriageReturns, std::uint64_t lineFeeds,
+                                      std::uint64_t lineFeedBefore) {
+  return carriageReturns & (lineFeeds << 1 | lineFeedBefore);
+}
+
 // The CRs among bytes[0] to bytes[kGroupBytes - 1] when every window of the
 // group holds at least one and none of them comes right after an LF, the
 // byte before the group (bytes[-1], which must be readable) included; 0
@@ -31,11 +39,11 @@ inline std::uint64_t PortableCarriageReturnsOfGroup(const char* bytes) {
     const byte_masks::Window masks(bytes + window);
     const std::uint64_t carriageReturns = masks.Matches('\r');
     const std::uint64_t lineFeeds = masks.Matches('\n');
-    if (carriageReturns == 0 || (carriageReturns & (lineFeeds << 1 | lineFeedBefore)) != 0) {
+    if (carriageReturns == 0 || CrsAfterLineFeed(carriageReturns, lineFeeds, lineFeedBefore) != 0) {
       return 0;
     }
     lineFeedBefore = lineFeeds >> (byte_masks::kWindowBytes - 1);
-    for (std::uint64_t left = carriageReturns; left != 0; left &= left - 1) ++count;
+    count += byte_masks::CountSetBits(carriageReturns);
   }
   return count;
 }

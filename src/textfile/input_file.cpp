@@ -34,16 +34,6 @@ const char* FindLineEnd(const char* start, const char* stop, bool afterLineFeed)
   return nullptr;
 }
 
-// std::popcount, where the processor may lack a bit count instruction (as the
-// first x86-64 processors do), becomes a library call that costs more than
-// these few shifts and adds.
-std::uint64_t CountSetBits(std::uint64_t bits) {
-  bits -= (bits >> 1) & 0x5555555555555555;
-  bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
-  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
-  return (bits * 0x0101010101010101) >> 56;
-}
-
 }  // namespace
 
 InputFile::InputFile(FileSystem& fileSystem, std::size_t blockSize)
@@ -140,13 +130,13 @@ std::uint64_t InputFile::CountCommonLines(FailPlace where) {
     const Window bytes(block + window);
     const std::uint64_t carriageReturns = bytes.Matches(kCarriageReturn);
     const std::uint64_t lineFeeds = bytes.Matches(kLineFeed);
-    if ((carriageReturns & (lineFeeds << 1 | lineFeedBefore)) != 0) break;
+    if (common_groups::CrsAfterLineFeed(carriageReturns, lineFeeds, lineFeedBefore) != 0) break;
     lineFeedBefore = lineFeeds >> (kWindowBytes - 1);
     if (carriageReturns == 0) {
       if (++windowsWithoutCr == 3) break;
     } else {
       windowsWithoutCr = 0;
-      count += CountSetBits(carriageReturns);
+      count += byte_masks::CountSetBits(carriageReturns);
       lastCounted = window;
     }
     window += kWindowBytes;
