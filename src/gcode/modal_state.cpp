@@ -350,6 +350,54 @@ constexpr std::uint32_t kAxisLetters = LettersOf("XYZ");
 constexpr std::uint32_t kUnreadLetters = LettersOf("EHLOPQ");
 constexpr std::uint32_t kExtraAxisLetters = LettersOf(ExtraAxes::kLetters);
 
+// The letters of a plain move: a motion code, the axes, a feed, the arc's
+// centre or radius, and N, none of them in the way of another.
+constexpr std::uint32_t kMoveLetters = LettersOf("GNXYZFIJKR");
+
+// A block of a plain move, as most of a program's blocks are: letters of
+// kMoveLetters, each once, and a G word, if any, of a motion code read with
+// the word. Takes the steps of ApplyBlock that such a block has, and gives
+// false, with nothing changed, for a G word of another code.
+bool ApplyMove(ModalState& state, const Block& block, std::uint64_t line, BlockEffect& effect) {
+  if (block.Has('G')) {
+    const int code = block.Find('G')->shortCode;
+    if (code > 3) return false;
+    effect.gCodes[0] |= std::uint64_t{1} << code;
+    state.motion = CodeSetting{code, line};
+    state.cycle = CodeSetting{80, line};
+    effect.motionWord = true;
+  }
+  if (block.Has('F')) {
+    SetValue(state.feed, block.Find('F')->text, line);
+    effect.feedWord = true;
+  }
+  if ((block.letters & kAxisLetters) == 0) return true;
+  const bool incremental = state.distance.code == 91;
+  const auto move = [&](AxisPosition& axis, char letter) {
+    if (incremental) {
+      axis.MoveBy(block.Find(letter)->text);
+    } else {
+      axis.MoveTo(block.Find(letter)->text);
+    }
+  };
+  if (block.Has('X')) move(state.position.x, 'X');
+  if (block.Has('Y')) move(state.position.y, 'Y');
+  const bool cycle = IsCycle(state.cycle.code);
+  // A cycle's Z is the depth it drills to and comes back from.
+  if (block.Has('Z') && !cycle) {
+    state.position.zKnown = true;
+    move(state.position.z, 'Z');
+  }
+  effect.moves = true;
+  effect.cycle = cycle;
+  effect.arc = !cycle && (state.motion.code == 2 || state.motion.code == 3);
+  effect.feeds = !cycle && state.motion.code != 0;
+  state.lastMotionKind = cycle ? 8 : state.motion.code == 0 ? 0 : 1;
+  state.lastMotionSideways = (block.letters & (LetterBit('X') | LetterBit('Y'))) != 0;
+  state.lastMotionLine = line;
+  return true;
+}
+
 }  // namespace
 
 BlockEffect ApplyBlockWordByWord(ModalState& state, const Block& block, std::uint64_t line) {
@@ -365,9 +413,13 @@ BlockEffect ApplyBlockWordByWord(ModalState& state, const Block& block, std::uin
 }
 
 BlockEffect ApplyBlock(ModalState& state, const Block& block, std::uint64_t line) {
-  // Most blocks hold each letter once and no extra axis: their words are
-  // looked up by letter, and N, I, J, K and R, which change nothing here,
-  // are passed over.
+  if (block.repeated == 0 && (block.letters & ~kMoveLetters) == 0) {
+    BlockEffect effect;
+    if (ApplyMove(state, block, line, effect)) return effect;
+  }
+  // Most other blocks hold each letter once and no extra axis: their words
+  // are looked up by letter, and N, I, J, K and R, which change nothing
+  // here, are passed over.
   if ((block.repeated & ~kCodeLetters) != 0 || (block.letters & kExtraAxisLetters) != 0) {
     return ApplyBlockWordByWord(state, block, line);
   }
