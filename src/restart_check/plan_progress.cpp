@@ -36,6 +36,11 @@ std::optional<std::uint64_t> PlanProgress::CutLine(std::size_t index) {
   return std::nullopt;
 }
 
+std::size_t PlanProgress::CutsTold() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return cutLines_.size();
+}
+
 std::string PlanProgress::FirstLinesOfPart(std::size_t index) {
   std::unique_lock<std::mutex> lock(mutex_);
   WaitFor(lock, index + 1);

@@ -32,6 +32,9 @@ class PlanProgress {
   // got there; nothing when the plan ended without such a cut. PlanFailed
   // when the plan failed.
   std::optional<std::uint64_t> CutLine(std::size_t index);
+  // How many cuts the plan has told so far, without waiting: the lines of
+  // the cuts below it and the first lines of the parts below it are known.
+  std::size_t CutsTold();
   // The first lines of part `index` (0-based), once it is complete.
   // PlanFailed when the plan failed first.
   std::string FirstLinesOfPart(std::size_t index);

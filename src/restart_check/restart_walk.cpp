@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "gcode/block_stream.h"
 #include "numtext/number_conversions.h"
 #include "restart_check/check_fail_places.h"
+#include "restart_check/cut_guess.h"
 #include "restart_check/cut_judge.h"
 #include "restart_check/header_position.h"
 #include "restart_check/path_recorder.h"
@@ -90,9 +92,16 @@ std::string CountText(std::uint64_t count, std::string_view one, std::string_vie
 
 class ProgramWalk {
  public:
-  ProgramWalk(PlanProgress& progress, const WalkSettings& settings, CheckReport& report)
-      : progress_(progress), settings_(settings), report_(report), program_(settings.startState) {
-    nextCutLine_ = progress_.CutLine(0);
+  // With a `guess`, the walk cuts where it says without waiting for the
+  // plan, and judges each cut once the plan has finished the part after it.
+  ProgramWalk(PlanProgress& progress, const WalkSettings& settings, CheckReport& report,
+              const CutGuess* guess)
+      : progress_(progress),
+        settings_(settings),
+        report_(report),
+        guess_(guess),
+        program_(settings.startState) {
+    nextCutLine_ = guess_ != nullptr ? GuessedCutLine(0) : progress_.CutLine(0);
   }
 
   // Input line `view` and its block as ReadBlock reads it; `cutPiece` when
@@ -149,17 +158,32 @@ class ProgramWalk {
       cut.placeKnown = path_.PlaceKnown();
       cut.inch = program_.units.code == 70;
       report_.cuts.push_back(std::move(cut));
-      // The next cut is known once the plan has opened the part after the
-      // one this cut begins, which is then complete: its header is ready.
-      nextCutLine_ = progress_.CutLine(report_.cuts.size());
+      if (guess_ != nullptr) {
+        nextCutLine_ = GuessedCutLine(report_.cuts.size());
+      } else {
+        // The next cut is known once the plan has opened the part after
+        // the one this cut begins, which is then complete: its header is
+        // ready.
+        nextCutLine_ = progress_.CutLine(report_.cuts.size());
+      }
       FinishPendingCut();
       pending_.emplace(PendingCut{report_.cuts.size() - 1, program_, position_, {}, {}});
     }
   }
 
-  // Gives the plan, which is made by then.
-  SplitPlan End() {
+  // False once a cut guessed is not the plan's.
+  bool OnPlan() const { return onPlan_; }
+
+  // Gives the plan, which is made by then; nothing when the cuts guessed
+  // are not the plan's.
+  std::optional<SplitPlan> End() {
     FinishPendingCut();
+    if (guess_ != nullptr) {
+      HoldGuessToPlan(report_.cuts.size());
+      // No cut of the plan's may come after the last one guessed.
+      if (!onPlan_ || progress_.CutLine(report_.cuts.size())) return std::nullopt;
+      for (; !unjudged_.empty(); unjudged_.pop_front()) Judge(unjudged_.front());
+    }
     SplitPlan plan = progress_.TakePlan();
     AddRunFindings(plan);
     return plan;
@@ -170,8 +194,43 @@ class ProgramWalk {
  private:
   void FinishPendingCut() {
     if (!pending_) return;
-    CutReport& cut = report_.cuts[pending_->cutIndex];
-    const std::string header = progress_.FirstLinesOfPart(pending_->cutIndex + 1);
+    if (guess_ != nullptr) {
+      unjudged_.push_back(std::move(*pending_));
+      pending_.reset();
+      CatchUpWithPlan();
+      return;
+    }
+    Judge(*pending_);
+    pending_.reset();
+  }
+
+  std::optional<std::uint64_t> GuessedCutLine(std::size_t index) const {
+    if (index >= guess_->cuts) return std::nullopt;
+    return guess_->CutLine(index);
+  }
+
+  // Holds the cuts guessed to those the plan has told, and judges the cuts
+  // whose next part it has finished, without waiting for more.
+  void CatchUpWithPlan() {
+    const std::size_t told = progress_.CutsTold();
+    HoldGuessToPlan(std::min(told, report_.cuts.size()));
+    for (; onPlan_ && !unjudged_.empty() && unjudged_.front().cutIndex + 1 < told;
+         unjudged_.pop_front()) {
+      Judge(unjudged_.front());
+    }
+  }
+
+  // Compares the first `cuts` cuts guessed with the plan's, waiting for
+  // the plan where it has not got there.
+  void HoldGuessToPlan(std::size_t cuts) {
+    for (; onPlan_ && cutsHeld_ < cuts; ++cutsHeld_) {
+      onPlan_ = progress_.CutLine(cutsHeld_) == report_.cuts[cutsHeld_].afterLine;
+    }
+  }
+
+  void Judge(const PendingCut& pending) {
+    CutReport& cut = report_.cuts[pending.cutIndex];
+    const std::string header = progress_.FirstLinesOfPart(pending.cutIndex + 1);
     if (settings_.restoring) {
       // The header rebuilds the state: it is reported, not judged by the
       // rules of the fixed one (the independent interpreter judges it).
@@ -179,11 +238,10 @@ class ProgramWalk {
       for (std::size_t i = 2; i < lines.size() && i < kRestoringHeaderLines; ++i) {
         cut.restoredHeader.emplace_back(lines[i]);
       }
-      pending_.reset();
       return;
     }
     cut.header = HeaderTextsOf(header);
-    const ModalState restart = RestartState(settings_.startState, pending_->program, header);
+    const ModalState restart = RestartState(settings_.startState, pending.program, header);
     const std::vector<std::string_view> lines = WrittenLines(header);
     constexpr std::size_t kToolBlock = 3;
     constexpr std::size_t kSpindleBlock = 4;
@@ -191,10 +249,9 @@ class ProgramWalk {
         lines.size() > kSpindleBlock
             ? HeaderMoveModes(settings_.startState, lines[kToolBlock], lines[kSpindleBlock])
             : restart;
-    cut.findings = JudgeCut(CutScene{pending_->program, pending_->position, restart, headerModes,
-                                     pending_->next, pending_->lookAhead, cut.header,
-                                     settings_.clearance, /*partEnded=*/true});
-    pending_.reset();
+    cut.findings =
+        JudgeCut(CutScene{pending.program, pending.position, restart, headerModes, pending.next,
+                          pending.lookAhead, cut.header, settings_.clearance, /*partEnded=*/true});
   }
 
   // The findings about the run as a whole, in the order the report gives
@@ -267,6 +324,12 @@ class ProgramWalk {
   PlanProgress& progress_;
   const WalkSettings& settings_;
   CheckReport& report_;
+  const CutGuess* guess_;
+  bool onPlan_ = true;        // every cut guessed and told so far is the plan's
+  std::size_t cutsHeld_ = 0;  // the cuts guessed that are held to the plan's
+  // The cuts guessed whose next part the plan has not finished: at most one
+  // for each part the plan has yet to reach.
+  std::deque<PendingCut> unjudged_;
   ModalState program_;
   gcode::ToolPosition position_;
   PathRecorder path_{settings_.keepPath};
@@ -353,6 +416,29 @@ void NameHeaderValueLines(const std::string& fileName, FileSystem& fileSystem,
                 });
 }
 
+// One walk over the lines of the input, on the cuts of `guess` when there
+// is one; nothing when those are not the plan's, and then the walk stops
+// where it found that out.
+std::optional<SplitPlan> WalkLines(const std::string& fileName, PlanProgress& progress,
+                                   const WalkSettings& settings, FileSystem& fileSystem,
+                                   const CutGuess* guess, CheckReport& report,
+                                   std::vector<FlowReference>& followed) {
+  ProgramWalk walk(progress, settings, report, guess);
+  {
+    gcode::BlockStream lines(
+        fileSystem, fileName,
+        {fail_place::kCheckInputOpen, fail_place::kCheckEndTest, fail_place::kCheckRead});
+    LineView line;
+    const gcode::Block* block = nullptr;
+    while (walk.OnPlan() && lines.Next(line, block)) {
+      walk.Line(line, *block, lines.LastLineIsCutPiece());
+    }
+  }
+  std::optional<SplitPlan> plan = walk.End();
+  if (plan) followed = std::move(walk.followed());
+  return plan;
+}
+
 void AddStaleParts(const SplitPlan& plan, FileSystem& fileSystem, CheckReport& report) {
   std::vector<std::string> stale;
   for (std::size_t n = plan.parts.size() + 1; n <= kLastPartNumber; ++n) {
@@ -402,19 +488,21 @@ HeaderTexts HeaderTextsOf(std::string_view header) {
 }
 
 SplitPlan WalkProgram(const std::string& fileName, PlanProgress& progress,
-                      const WalkSettings& settings, FileSystem& fileSystem, CheckReport& report) {
-  ProgramWalk walk(progress, settings, report);
-  {
-    gcode::BlockStream lines(
-        fileSystem, fileName,
-        {fail_place::kCheckInputOpen, fail_place::kCheckEndTest, fail_place::kCheckRead});
-    LineView line;
-    const gcode::Block* block = nullptr;
-    while (lines.Next(line, block)) walk.Line(line, *block, lines.LastLineIsCutPiece());
+                      const WalkSettings& settings, FileSystem& fileSystem, CheckReport& report,
+                      const CutGuess* guess) {
+  std::vector<FlowReference> followed;
+  std::optional<SplitPlan> plan;
+  if (guess != nullptr) {
+    plan = WalkLines(fileName, progress, settings, fileSystem, guess, report, followed);
+    if (!plan) {
+      report.cuts.clear();
+      report.path.clear();
+      report.pathShortened = false;
+    }
   }
-  SplitPlan plan = walk.End();
+  if (!plan) plan = WalkLines(fileName, progress, settings, fileSystem, nullptr, report, followed);
   NameHeaderValueLines(fileName, fileSystem, report);
-  CheckProgramFlow(fileName, fileSystem, walk.followed(), report);
-  AddStaleParts(plan, fileSystem, report);
-  return plan;
+  CheckProgramFlow(fileName, fileSystem, followed, report);
+  AddStaleParts(*plan, fileSystem, report);
+  return std::move(*plan);
 }

@@ -12,6 +12,7 @@
 
 class FileSystem;
 class PlanProgress;
+struct CutGuess;
 
 struct WalkSettings {
   // What the control has in force when a part after the first begins.
@@ -40,8 +41,13 @@ HeaderTexts HeaderTextsOf(std::string_view header);
 
 // Fills report.cuts and report.runFindings for the plan of the split of
 // `fileName` that `progress` is making, reading the input through
-// `fileSystem`, and gives that plan once made. Constant memory: one state at
-// the cut under way. Raises the run-time errors of reading the input, the
-// plan's failure, or PlanFailed when the plan failed before the walk ended.
+// `fileSystem`, and gives that plan once made. With a `guess` of the plan's
+// cuts (when no cut policy cuts), the walk starts at once instead of when
+// the plan has counted the input, and walks again without it if the plan
+// cut elsewhere: the report is the same either way. Memory: one state at
+// the cut under way, and with a guess one for each cut the plan has not
+// reached yet. Raises the run-time errors of reading the input, the plan's
+// failure, or PlanFailed when the plan failed before the walk ended.
 SplitPlan WalkProgram(const std::string& fileName, PlanProgress& progress,
-                      const WalkSettings& settings, FileSystem& fileSystem, CheckReport& report);
+                      const WalkSettings& settings, FileSystem& fileSystem, CheckReport& report,
+                      const CutGuess* guess = nullptr);

@@ -9,6 +9,7 @@
 #include "gcode/modal_state.h"
 #include "restart_check/check_fail_places.h"
 #include "restart_check/check_report.h"
+#include "restart_check/cut_guess.h"
 #include "restart_check/json_report.h"
 #include "restart_check/picture_file.h"
 #include "restart_check/plan_progress.h"
@@ -128,11 +129,14 @@ CheckReport MakeCheckReport(const std::string& fileName, const std::string& limi
   // The walk reads the file the split reads, whatever blanks or comma the
   // typed name has.
   const std::string inputName = InputNameAsRead(fileName);
+  // Without a cut policy the limit alone cuts, and the walk need not wait
+  // for the plan's count of the input to know where.
+  const std::optional<CutGuess> guess = cuts == nullptr ? GuessCuts(limit) : std::nullopt;
   PlanProgress progress;
   std::thread planner([&] { progress.Run(fileName, limit, fileSystem, cuts); });
   SplitPlan plan;
   try {
-    plan = WalkProgram(inputName, progress, walk, fileSystem, report);
+    plan = WalkProgram(inputName, progress, walk, fileSystem, report, guess ? &*guess : nullptr);
   } catch (...) {
     planner.join();
     // The split's own failure first: it is what the normal run reports.

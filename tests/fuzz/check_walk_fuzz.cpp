@@ -11,6 +11,8 @@
 // - its plan is the split: the parts it reports are, in name, size, line
 //   count and first lines, the parts the split (with the same cuts) writes,
 //   and its cuts follow the last input line of every part but the last;
+// - without --safe-cuts, the report of the walk that starts on the cuts
+//   guessed from the limit is the one of the walk that waits for the plan;
 // - the text and JSON reports can be made of every report.
 #include <cstdint>
 #include <cstdio>
@@ -18,14 +20,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "console/screen_console.h"
 #include "console/screen_model.h"
 #include "console/string_key_source.h"
 #include "memory_file_system.h"
+#include "restart_check/cut_guess.h"
 #include "restart_check/json_report.h"
+#include "restart_check/plan_progress.h"
+#include "restart_check/restart_walk.h"
 #include "restart_check/run_check.h"
 #include "restart_check/safe_cut_policy.h"
+#include "restart_check/start_state_advice.h"
 #include "restart_check/text_report.h"
 #include "run_control/run_time_error.h"
 #include "split/run_split.h"
@@ -131,6 +138,21 @@ void ComparePlanWithSplit(const Case& fuzzCase, const CheckReport& report,
   }
 }
 
+// The report of the check as MakeCheckReport makes it without a cut
+// policy, with a walk that waits for the plan at every cut.
+CheckReport WaitingCheck(const Case& fuzzCase, MemoryFileSystem& files) {
+  CheckReport report;
+  report.input = kInput;
+  report.limit = fuzzCase.typedLimit;
+  PlanProgress progress;
+  std::thread planner([&] { progress.Run(kInput, fuzzCase.typedLimit, files); });
+  SplitPlan plan = WalkProgram(kInput, progress, WalkSettings{}, files, report);
+  planner.join();
+  report.parts = std::move(plan.parts);
+  AddStartStateAdvice(report);
+  return report;
+}
+
 void RunCase(const Case& fuzzCase) {
   MemoryFileSystem checked;
   checked.Files()[kInput] = fuzzCase.input;
@@ -158,6 +180,9 @@ void RunCase(const Case& fuzzCase) {
   if (split.Files().at(kInput) != fuzzCase.input) Fail(fuzzCase, "the split changed its input");
   if (!report) return;
   ComparePlanWithSplit(fuzzCase, *report, split);
+  if (!fuzzCase.safeCuts && GuessCuts(fuzzCase.typedLimit) &&
+      JsonReport(WaitingCheck(fuzzCase, checked)) != JsonReport(*report))
+    Fail(fuzzCase, "the walk on the guessed cuts reports otherwise than the walk that waits");
   if (TextReport(*report, false).empty() || JsonReport(*report).empty())
     Fail(fuzzCase, "a report came out empty");
 }

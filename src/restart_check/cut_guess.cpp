@@ -1,0 +1,43 @@
+#include "restart_check/cut_guess.h"
+
+#include <algorithm>
+
+#include "split/common_lines.h"
+#include "split/next_part.h"
+#include "split/split_state.h"
+
+namespace {
+
+// The dialogue takes the floor of the typed limit, less this, as the largest
+// block number of a part.
+constexpr std::uint64_t kLimitLessMaxBlock = 5;
+// The block number the first line of the run counts as taking: the counter
+// moves on at lines 1 and 2 too, which keep their own N words, so that line
+// 3 takes N1.
+constexpr std::int64_t kFirstLineBlockNumber = -1;
+constexpr std::size_t kMaxDigits = 7;
+constexpr std::uint64_t kSmallestLimit = 13;
+
+}  // namespace
+
+std::optional<CutGuess> GuessCuts(std::string_view limit) {
+  if (limit.empty() || limit.size() > kMaxDigits ||
+      !std::all_of(limit.begin(), limit.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  std::uint64_t typed = 0;
+  for (const char digit : limit) typed = typed * 10 + static_cast<std::uint64_t>(digit - '0');
+  if (typed < kSmallestLimit) return std::nullopt;
+  // Below 2^24 every whole number is exact in single precision.
+  const auto maxBlock = static_cast<Number>(typed - kLimitLessMaxBlock);
+  // A part is full after the line that takes the number before the first
+  // one past maxBlock: the first part's lines are numbered from
+  // kFirstLineBlockNumber on, every later part's from kRestartBlockNumber.
+  const std::int64_t fullAt = FirstNumberPast(maxBlock);
+  CutGuess guess;
+  guess.firstCut = static_cast<std::uint64_t>(fullAt - kFirstLineBlockNumber);
+  guess.partLines =
+      static_cast<std::uint64_t>(fullAt - static_cast<std::int64_t>(kRestartBlockNumber));
+  guess.cuts = kLastPartNumber - 1;
+  return guess;
+}
