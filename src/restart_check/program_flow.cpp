@@ -34,6 +34,9 @@ bool LineNamesBlock(LineView line, gcode::Block& block) {
   for (std::size_t at = bytes.find('7'); at != std::string_view::npos && at + 1 < bytes.size();
        at = bytes.find('7', at + 1)) {
     if (bytes[at + 1] == '7' || bytes[at + 1] == '9') {
+      // The N word named comes after the G77 or G79, whose number holds
+      // this pair or one after it: most lines have their only N first.
+      if (bytes.find('N', at + 2) == std::string_view::npos) return false;
       gcode::ReadBlockReadingPast(line, block);
       return NamedBlock(block).has_value();
     }

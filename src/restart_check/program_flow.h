@@ -30,8 +30,9 @@ inline constexpr std::size_t kMaxFollowedReferences = 1024;
 std::optional<double> NamedBlock(const gcode::Block& block);
 
 // Whether `line` names a block to call or jump to (NamedBlock), read into
-// `block` only when it holds a "77" or a "79", as every such G code does:
-// most lines of most programs do not, and are passed by unread.
+// `block` only when it holds a "77" or a "79", as every such G code does,
+// and an N after it: most lines of most programs do not, and are passed by
+// unread.
 bool LineNamesBlock(LineView line, gcode::Block& block);
 
 // Whether a line of `fileName` names a block to call or jump to, read
