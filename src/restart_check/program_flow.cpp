@@ -1,9 +1,13 @@
 #include "restart_check/program_flow.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string_view>
 
+#include "textfile/byte_masks.h"
 #include "textfile/file_table.h"
+#include "textfile/input_file.h"
 
 namespace {
 
@@ -29,33 +33,54 @@ std::optional<double> NamedBlock(const gcode::Block& block) {
   return std::nullopt;
 }
 
-bool LineNamesBlock(LineView line, gcode::Block& block) {
-  const std::string_view bytes = line.Bytes();
-  for (std::size_t at = bytes.find('7'); at != std::string_view::npos && at + 1 < bytes.size();
-       at = bytes.find('7', at + 1)) {
-    if (bytes[at + 1] == '7' || bytes[at + 1] == '9') {
-      // The N word named comes after the G77 or G79, whose number holds
-      // this pair or one after it: most lines have their only N first.
-      if (bytes.find('N', at + 2) == std::string_view::npos) return false;
-      gcode::ReadBlockReadingPast(line, block);
-      return NamedBlock(block).has_value();
-    }
+namespace {
+
+// Where the first "77" or "79" of `line` begins, or npos. The line is read
+// in windows of 64 bytes, each beside the one a byte further on, past its
+// end into the slack, whose bits are masked away.
+std::size_t FirstFlowCodePair(LineView line) {
+  static_assert(kLineViewSlack >= byte_masks::kWindowBytes, "both windows stay in the slack");
+  if (line.size() < 2) return std::string_view::npos;
+  const std::size_t pairs = line.size() - 1;  // the places a pair can begin
+  for (std::size_t from = 0; from < pairs; from += byte_masks::kWindowBytes) {
+    const byte_masks::Window first(line.data() + from);
+    const byte_masks::Window second(line.data() + from + 1);
+    std::uint64_t found = first.Matches('7') & (second.Matches('7') | second.Matches('9'));
+    if (pairs - from < byte_masks::kWindowBytes) found &= (std::uint64_t{1} << (pairs - from)) - 1;
+    if (found != 0) return from + static_cast<std::size_t>(std::countr_zero(found));
   }
-  return false;
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+bool LineNamesBlock(LineView line, gcode::Block& block) {
+  const std::size_t pair = FirstFlowCodePair(line);
+  if (pair == std::string_view::npos) return false;
+  // The N word named comes after the G77 or G79, whose number holds this
+  // pair or one after it: most lines have their only N first.
+  if (line.Bytes().find('N', pair + 2) == std::string_view::npos) return false;
+  gcode::ReadBlockReadingPast(line, block);
+  return NamedBlock(block).has_value();
 }
 
 bool InputNamesBlocks(FileSystem& fileSystem, const std::string& fileName,
                       const gcode::InputReadPlaces& places, const PlannedCuts& plan) {
   FileTable files(fileSystem);
   files.OpenInput(kInputFile, fileName, places.open);
+  InputFile& input = files.InputFileOf(kInputFile, places.endTest);
   gcode::Block block;
   bool names = false;
   while (!names) {
     plan.StopIfAsked();
-    const LineViewOrEnd next =
-        files.ReadTextLineViewUnlessAtEnd(kInputFile, places.endTest, places.read);
-    if (next.AtEnd()) break;
-    names = LineNamesBlock(next.Line(), block);
+    // The lines inside the block read, each looked at where it lies, then
+    // the one after them, read as the file layer reads one line.
+    input.TakeLinesInsideBlock([&](LineView line) {
+      names = LineNamesBlock(line, block);
+      return names ? InputFile::LineTaken::kAndStop : InputFile::LineTaken::kAndGoOn;
+    });
+    if (names || input.AtEnd(places.endTest)) break;
+    names = LineNamesBlock(input.NextLine(places.read), block);
   }
   files.CloseFile(kInputFile, places.open);
   return names;
