@@ -34,6 +34,10 @@ class SafeCutPolicy : public CutPolicy {
   // Raises the run-time errors of reading the input for the plan, and
   // InputChanged.
   bool StartNextPartNow(const SplitState& state) override;
+  std::uint64_t LinesKnownUncut(const SplitState&) override {
+    return cuts_.LinesKnownUncutAfter(copied_);
+  }
+  void LinesCopiedUnasked(std::uint64_t lines) override { copied_ += lines; }
 
   // Once the split has ended: raises InputChanged when the input has not
   // the lines the plan read (it lost lines, or grew after the last cut

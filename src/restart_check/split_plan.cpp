@@ -29,6 +29,13 @@ class CutRecorder final : public CutPolicy {
     ++linesCopied_;
     return inner_ != nullptr && inner_->StartNextPartNow(state);
   }
+  std::uint64_t LinesKnownUncut(const SplitState& state) override {
+    return inner_ != nullptr ? inner_->LinesKnownUncut(state) : ~std::uint64_t{0};
+  }
+  void LinesCopiedUnasked(std::uint64_t lines) override {
+    linesCopied_ += lines;
+    if (inner_ != nullptr) inner_->LinesCopiedUnasked(lines);
+  }
   void PartClosing(const SplitState& state) override {
     partEnds_.push_back(linesCopied_);
     if (inner_ != nullptr) inner_->PartClosing(state);

@@ -38,6 +38,10 @@ class RestorePolicy : public CutPolicy {
   // Raises the run-time errors of reading the input for the plan, and
   // InputChanged.
   bool StartNextPartNow(const SplitState& state) override;
+  std::uint64_t LinesKnownUncut(const SplitState&) override {
+    return cuts_.LinesKnownUncutAfter(copied_);
+  }
+  void LinesCopiedUnasked(std::uint64_t lines) override { copied_ += lines; }
   void PartClosing(const SplitState& state) override;
   const PolicyHeader* HeaderAtCut(const SplitState& state) override;
 
@@ -85,6 +89,7 @@ class FromLinePolicy : public CutPolicy {
   // raises the run-time errors of reading it.
   void Prepare(const SplitState& state) override;
   bool StartNextPartNow(const SplitState&) override { return false; }
+  std::uint64_t LinesKnownUncut(const SplitState&) override { return ~std::uint64_t{0}; }
   std::uint64_t LinesSkipped() const override { return line_ - 1; }
   const PolicyHeader* HeaderOfFirstPart() const override { return &header_; }
 

@@ -43,7 +43,8 @@ std::int32_t FirstNumberPast(Number maxBlock) {
 // too, the run's state would not fit the registers, and its loop would load
 // and store it again at every line.
 [[gnu::noinline]] bool CopyCommonLines(InputFile& input, OutputFile& part, SplitState& state,
-                                       Tracking& tracking, NumberWords& words) {
+                                       Tracking& tracking, NumberWords& words,
+                                       std::uint64_t mostLines) {
   if (!CountersAllowARun(state)) return false;
   const auto first = static_cast<std::int32_t>(state.blockNumber);
   // The run stops one below the block number at which it, or the lines
@@ -52,9 +53,13 @@ std::int32_t FirstNumberPast(Number maxBlock) {
       kExactWholeLimit - 1 -
       std::max<std::int64_t>(0, static_cast<std::int64_t>(state.linesCopied) - first));
   const std::int32_t fullAt = FirstNumberPast(state.maxBlock);
+  const std::int64_t linesBound =
+      first +
+      static_cast<std::int64_t>(std::min(mostLines, static_cast<std::uint64_t>(kExactWholeLimit)));
   // The run ends at whichever comes first; the part's bound is never reached
   // before the run, as the loop tries no run once the part is full.
-  const std::int32_t endAt = std::min(stopAt, fullAt);
+  const auto endAt =
+      static_cast<std::int32_t>(std::min<std::int64_t>({stopAt, fullAt, linesBound}));
   if (first >= endAt) return false;
   std::int32_t number = first;
   OutputFile::FreeRoom room = part.TakeFreeRoom();

@@ -19,11 +19,12 @@
 // input hands out inside its block (InputFile::TakeLinesInsideBlock) and
 // RestBehindFreshNumber renumbers, from the third line of the run on, while
 // they fit the part's buffer and keep both counters below 2^24, where
-// moving them on by one is exact. None of these steps can fail, so none is
-// taken at its fail place. Gives true when the last line copied filled the
-// part (the loop then opens the next part before its next line).
+// moving them on by one is exact, and at most `mostLines` of them. None of
+// these steps can fail, so none is taken at its fail place. Gives true when
+// the last line copied filled the part (the loop then opens the next part
+// before its next line).
 bool CopyCommonLines(InputFile& input, OutputFile& part, SplitState& state, Tracking& tracking,
-                     NumberWords& words);
+                     NumberWords& words, std::uint64_t mostLines);
 
 // The first block number from 1 on that a part whose largest block number is
 // `maxBlock` cannot hold (maxBlock < number, as the copy loop compares them),

@@ -30,6 +30,14 @@ class CutPolicy {
   // only once another line comes for the next one. `state` is the run's
   // state after the line (inputFileName and maxBlock are set by then).
   virtual bool StartNextPartNow(const SplitState& state) = 0;
+  // How many of the lines that come next StartNextPartNow is known, without
+  // waiting, to answer false for: the run may copy that many in one go, and
+  // tells of them with LinesCopiedUnasked instead. 0, as here, for a policy
+  // that is asked of every line.
+  virtual std::uint64_t LinesKnownUncut(const SplitState& /*state*/) { return 0; }
+  // Told of `lines` copied in one go, each as if StartNextPartNow had been
+  // asked and had answered false.
+  virtual void LinesCopiedUnasked(std::uint64_t /*lines*/) {}
   // Told when the run closes the part that holds every line copied so far
   // and opens the next, before the trailer and the header are written.
   virtual void PartClosing(const SplitState& /*state*/) {}

@@ -63,6 +63,11 @@ class PlannedCuts {
     // Most lines come before the next cut the copy knows of.
     return line < notCutBefore_ ? false : CutAfterLooking(line);
   }
+  // How many of the lines after `line` CutAfter is known to answer false
+  // for without looking.
+  std::uint64_t LinesKnownUncutAfter(std::uint64_t line) const {
+    return notCutBefore_ > line + 1 ? notCutBefore_ - line - 1 : 0;
+  }
   // The header of the part after cut `index` (0-based); null for the fixed one.
   const PolicyHeader* HeaderOf(std::size_t index);
   // Once the plan has ended: the lines it read, as Finish was told.

@@ -113,11 +113,12 @@ class CopyFiles {
     }
   }
 
-  // A run of common lines (CopyCommonLines), in the run's mode only; gives
-  // true when it filled the part.
-  bool CopyCommonLines(SplitState& state, Tracking& tracking, NumberWords& words) {
+  // A run of common lines (CopyCommonLines), of at most `mostLines`, in
+  // the run's mode only; gives true when it filled the part.
+  bool CopyCommonLines(SplitState& state, Tracking& tracking, NumberWords& words,
+                       std::uint64_t mostLines) {
     if constexpr (kDirect) {
-      return ::CopyCommonLines(*input_, *part_, state, tracking, words);
+      return ::CopyCommonLines(*input_, *part_, state, tracking, words, mostLines);
     } else {
       return false;
     }
@@ -134,6 +135,24 @@ class CopyFiles {
   InputFile* input_ = nullptr;
   OutputFile* part_ = nullptr;
 };
+
+// A run of common lines, as far as the cut policy, if any, is known to cut
+// after none of them; it hears of the lines copied. Gives true when the
+// run filled the part.
+template <TrackingMode trackingMode>
+bool CopyRun(SplitRun& run, CopyFiles<trackingMode>& copyFiles, Tracking& tracking,
+             NumberWords& words) {
+  if (run.cutPolicy == nullptr) {
+    return copyFiles.CopyCommonLines(run.state, tracking, words, ~std::uint64_t{0});
+  }
+  const std::uint64_t uncut = run.cutPolicy->LinesKnownUncut(run.state);
+  if (uncut == 0) return false;
+  const Number copiedBefore = run.state.linesCopied;
+  const bool full = copyFiles.CopyCommonLines(run.state, tracking, words, uncut);
+  run.cutPolicy->LinesCopiedUnasked(
+      static_cast<std::uint64_t>(run.state.linesCopied - copiedBefore));
+  return full;
+}
 
 // The copy pass. Each line is looked at where the file layer read it, without
 // a copy, and is written as soon as it is built. Left for later, the
@@ -170,15 +189,14 @@ void CopyInput(SplitRun& run) {
     }
   }
   bool partDone = false;
-  // Without a cut policy, which is asked after every line, the loop's steps
-  // are taken for whole runs of common lines at a time where they can be.
-  // A run is tried after a line renumbered the common way, so that a
+  // The loop's steps are taken for whole runs of common lines at a time
+  // where they can be, as far as a cut policy is known to cut after none of
+  // them. A run is tried after a line renumbered the common way, so that a
   // stretch of other lines costs one try, not one for each of its lines.
-  const bool copiesCommonLines = run.cutPolicy == nullptr;
   bool runMayFollow = false;
   for (LineViewOrEnd next;;) {
     if (runMayFollow && !partDone) {
-      partDone = copyFiles.CopyCommonLines(state, tracking, numberWords);
+      partDone = CopyRun(run, copyFiles, tracking, numberWords);
     }
     if ((next = copyFiles.NextLine()).AtEnd()) break;
     const LineView line = next.Line();
@@ -194,7 +212,7 @@ void CopyInput(SplitRun& run) {
     if constexpr (trackingMode == TrackingMode::kEveryLine) {
       RenumberBlock(state, numberWords);
     } else {
-      runMayFollow = RenumberLineView(state, numberWords, line) && copiesCommonLines;
+      runMayFollow = RenumberLineView(state, numberWords, line);
     }
     copyFiles.Write(state.outputLine);
     AdvanceCounters(state);
