@@ -1,6 +1,7 @@
 #include "gcode/tool_position.h"
 
 #include <array>
+#include <bit>
 #include <optional>
 
 #include "textfile/short_copy.h"
@@ -11,6 +12,8 @@ namespace {
 
 constexpr std::size_t kZ = 2;
 constexpr std::uint32_t kAxisLetters = LettersOf("XYZ");
+// The bit of X in Block::letters, and its place in Block::firstWord.
+constexpr auto kFirstAxisBit = static_cast<std::size_t>(kPositionLetters[0] - 'A');
 
 // The index of an axis letter, or kPositionAxes for another letter: X, Y
 // and Z follow one another in the code.
@@ -145,13 +148,15 @@ void ToolPosition::Note(const Block& block, const ModalState& after, const Block
       (block.repeated & kAxisLetters) == 0) {
     if (!effect.moves) return;
     const bool incremental = after.distance.code == 91;
-    for (std::size_t index = 0; index < kPositionAxes; ++index) {
-      const Word* word = block.Find(kPositionLetters[index]);
-      if (word == nullptr) continue;
+    // The axes that have a word, one bit each from X on.
+    for (std::uint32_t axes = (block.letters & kAxisLetters) >> kFirstAxisBit; axes != 0;
+         axes &= axes - 1) {
+      const auto index = static_cast<std::size_t>(std::countr_zero(axes));
+      const std::string_view text = block.words[block.firstWord[kFirstAxisBit + index]].text;
       if (incremental) {
-        axes_[index].MoveBy(word->text, line);
+        axes_[index].MoveBy(text, line);
       } else {
-        axes_[index].MoveTo(word->text, line);
+        axes_[index].MoveTo(text, line);
       }
     }
     return;
