@@ -1,6 +1,7 @@
 #include "restart_check/look_ahead.h"
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 
 namespace {
@@ -40,58 +41,40 @@ constexpr std::array kDemotableRules = {
 bool IsCoolantOn(int code) { return code == 7 || code == 8; }
 bool IsRunning(int code) { return code == 3 || code == 4; }
 
-// Whether the block of `line` set the setting, read from the lines the
-// state keeps for each of its groups.
-bool SetsAgain(LookAhead::Setting setting, const gcode::BlockEffect& effect,
-               const ModalState& after, std::uint64_t line) {
-  switch (setting) {
-    case LookAhead::kDistance:
-      return after.distance.line == line;
-    case LookAhead::kCycleEnd:
-      return after.cycle.line == line && after.cycle.code == 80;
-    case LookAhead::kTool:
-      // Only a change that loads a T of its own block: a bare M06 loads the
-      // tool the restart selected, which is what the finding is about.
-      return effect.toolChange && after.tool.line == line && after.selectedTool.line == line;
-    case LookAhead::kCorrector:
-      return after.corrector.line == line;
-    case LookAhead::kSpindle:
-      return after.spindle.line == line;
-    case LookAhead::kSpeed:
-      return after.speed.line == line;
-    case LookAhead::kFeedMode:
-      return after.feedMode.line == line;
-    case LookAhead::kPlane:
-      return after.plane.line == line;
-    case LookAhead::kCoolant:
-      return after.coolant.line == line && IsCoolantOn(after.coolant.code);
-    case LookAhead::kSettingCount:
-      break;
-  }
-  return false;
-}
-
 }  // namespace
 
-void LookAhead::Note(const gcode::BlockEffect& effect, const ModalState& after,
-                     std::uint64_t line) {
-  // Once every kind of use is seen, a setting seen later comes after its
-  // use and changes no verdict: the rest of a long part costs nothing.
-  if (firstUse_[kAnyMove] != 0 && firstUse_[kFeedMove] != 0 && firstUse_[kSpindleUse] != 0) return;
+LookAhead::BlockSeen LookAhead::See(const gcode::BlockEffect& effect, const ModalState& after,
+                                    std::uint64_t line) {
+  // Each setting is set again where the line the state keeps for its group
+  // is this one.
+  const auto bit = [](auto index, bool on) { return on ? std::uint32_t{1} << index : 0u; };
+  BlockSeen block;
+  block.settings =
+      bit(kDistance, after.distance.line == line) |
+      bit(kCycleEnd, after.cycle.line == line && after.cycle.code == 80) |
+      // Only a change that loads a T of its own block: a bare M06 loads the
+      // tool the restart selected, which is what the finding is about.
+      bit(kTool, effect.toolChange && after.tool.line == line && after.selectedTool.line == line) |
+      bit(kCorrector, after.corrector.line == line) | bit(kSpindle, after.spindle.line == line) |
+      bit(kSpeed, after.speed.line == line) | bit(kFeedMode, after.feedMode.line == line) |
+      bit(kPlane, after.plane.line == line) |
+      bit(kCoolant, after.coolant.line == line && IsCoolantOn(after.coolant.code));
+  block.uses =
+      bit(kAnyMove, effect.moves) | bit(kFeedMove, effect.moves && (effect.feeds || effect.cycle)) |
+      bit(kSpindleUse, IsRunning(after.spindle.code) && (effect.moves || effect.spindleStart));
+  return block;
+}
+
+void LookAhead::Note(const BlockSeen& block) {
+  if (Over()) return;
   ++blocks_;
-  for (std::size_t s = 0; s < kSettingCount; ++s) {
-    if (firstSet_[s] == 0 && SetsAgain(static_cast<Setting>(s), effect, after, line)) {
-      firstSet_[s] = blocks_;
-    }
+  for (std::uint32_t settings = block.settings; settings != 0; settings &= settings - 1) {
+    std::uint64_t& first = firstSet_[static_cast<std::size_t>(std::countr_zero(settings))];
+    if (first == 0) first = blocks_;
   }
-  const bool uses[kUseCount] = {
-      effect.moves,
-      effect.moves && (effect.feeds || effect.cycle),
-      IsRunning(after.spindle.code) && (effect.moves || effect.spindleStart),
-      false,
-  };
-  for (std::size_t u = 0; u < kUseCount; ++u) {
-    if (firstUse_[u] == 0 && uses[u]) firstUse_[u] = blocks_;
+  for (std::uint32_t uses = block.uses; uses != 0; uses &= uses - 1) {
+    std::uint64_t& first = firstUse_[static_cast<std::size_t>(std::countr_zero(uses))];
+    if (first == 0) first = blocks_;
   }
 }
 

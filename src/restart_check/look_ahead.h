@@ -36,8 +36,27 @@ class LookAhead {
     kUseCount,
   };
 
-  // Follows one block of the part; `after` is the program's state after it.
-  void Note(const gcode::BlockEffect& effect, const gcode::ModalState& after, std::uint64_t line);
+  // What one block does that is watched for: the settings it sets again
+  // (bit s for Setting s) and the uses it is (bit u for Use u), worked out
+  // once for every look-ahead that follows it.
+  struct BlockSeen {
+    std::uint32_t settings = 0;
+    std::uint32_t uses = 0;
+  };
+  // The block of input line `line`; `after` is the program's state after it.
+  static BlockSeen See(const gcode::BlockEffect& effect, const gcode::ModalState& after,
+                       std::uint64_t line);
+
+  // Follows one block of the part.
+  void Note(const BlockSeen& block);
+  void Note(const gcode::BlockEffect& effect, const gcode::ModalState& after, std::uint64_t line) {
+    if (!Over()) Note(See(effect, after, line));
+  }
+  // Once every kind of use is seen, a setting seen later comes after its
+  // use and changes no verdict: the rest of a long part costs nothing.
+  bool Over() const {
+    return firstUse_[kAnyMove] != 0 && firstUse_[kFeedMove] != 0 && firstUse_[kSpindleUse] != 0;
+  }
 
   // Makes notes of the findings the part leaves without effect. With
   // `partEnded` the part is known to end where this has followed it to; else

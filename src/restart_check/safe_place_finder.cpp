@@ -164,9 +164,11 @@ void SafePlaceFinder::Line(LineView view, const gcode::Block& block) {
     }
   }
   // The line belongs to the part after every candidate still waiting.
+  const LookAhead::BlockSeen seen =
+      pending_.empty() ? LookAhead::BlockSeen{} : LookAhead::See(effect, program_, number_);
   for (auto it = pending_.begin(); it != pending_.end();) {
     NoteNextPartBlock(it->next, effect, program_, number_);
-    it->lookAhead.Note(effect, program_, number_);
+    it->lookAhead.Note(seen);
     const std::optional<bool> clean = Verdict(*it, false);
     if (!clean) {
       ++it;
