@@ -136,14 +136,17 @@ void Block::IndexLetters() {
 
 void ReadBlock(std::string_view line, Block& block) {
   if (!ReadWordsOnlyLine(line, block, false)) ReadBlockByteByByte(line, block);
+  block.readablePast = false;
 }
 
 void ReadBlockReadingPast(LineView line, Block& block) {
   static_assert(kLineViewSlack >= kMaskedLineBytes - 1, "the masks read past the line");
   if (!ReadWordsOnlyLine(line.Bytes(), block, true)) ReadBlockByteByByte(line.Bytes(), block);
+  block.readablePast = true;
 }
 
 void ReadBlockByteByByte(std::string_view line, Block& block) {
+  block.readablePast = false;
   block.wordsOnly = false;
   block.wordCount = 0;
   block.blockDelete = false;

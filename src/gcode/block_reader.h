@@ -57,6 +57,10 @@ struct Block {
   bool unreadText = false;
   // The line holds words and nothing else: no blank, comment or other byte.
   bool wordsOnly = false;
+  // The line the word texts lie in is followed by kLineViewSlack readable
+  // bytes, as a line view of the file layer is: a text may be read past its
+  // end in whole steps.
+  bool readablePast = false;
 
   // The first word of `letter` ('A' to 'Z'), if any.
   const Word* Find(char letter) const {

@@ -46,6 +46,8 @@ BlockStream::BlockStream(FileSystem& fileSystem, std::string fileName, InputRead
     batch.lines.reserve(kBatchLines);
     empty_.push_back(&batch);
   }
+  // Every line of a batch is followed by its room.
+  block_.readablePast = true;
   for (std::size_t i = 0; i < parsingThreads; ++i) parsers_.emplace_back([this] { Parse(); });
   reader_ = std::thread([this, &fileSystem, fileName = std::move(fileName), places] {
     Read(fileSystem, fileName, places);

@@ -197,8 +197,13 @@ void MoveExtraAxis(ModalState& state, std::size_t axis, std::string_view text, b
 
 }  // namespace
 
-void AxisPosition::MoveTo(std::string_view text) {
-  if (text.size() <= kPendingBytes) {
+void AxisPosition::MoveTo(std::string_view text, bool readablePast) {
+  // Most texts are short and have room after them: one step copies them.
+  static_assert(short_copy::kStep <= kPendingBytes, "a step stays in the pending text");
+  if (readablePast && text.size() <= short_copy::kStep) {
+    short_copy::CopyInSteps(pending_, text.data(), text.size());
+    pendingLength_ = static_cast<unsigned char>(text.size());
+  } else if (text.size() <= kPendingBytes) {
     short_copy::Copy(pending_, text.data(), text.size());
     pendingLength_ = static_cast<unsigned char>(text.size());
   } else {
@@ -377,7 +382,7 @@ bool ApplyMove(ModalState& state, const Block& block, std::uint64_t line, BlockE
     if (incremental) {
       axis.MoveBy(block.Find(letter)->text);
     } else {
-      axis.MoveTo(block.Find(letter)->text);
+      axis.MoveTo(block.Find(letter)->text, block.readablePast);
     }
   };
   if (block.Has('X')) move(state.position.x, 'X');

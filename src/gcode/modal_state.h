@@ -47,7 +47,9 @@ class AxisPosition {
     }
     return value_;
   }
-  void MoveTo(std::string_view text);
+  // `readablePast`: kLineViewSlack readable bytes follow the line `text`
+  // lies in (Block::readablePast).
+  void MoveTo(std::string_view text, bool readablePast = false);
   void MoveBy(std::string_view text);
 
  private:

@@ -113,8 +113,15 @@ void AxisPlace::Settle() const {
   if (pendingLength_ != 0) Take(ExactDecimal::FromText(std::string_view(pending_, pendingLength_)));
 }
 
-void AxisPlace::MoveTo(std::string_view text, std::uint64_t line) {
+void AxisPlace::MoveTo(std::string_view text, std::uint64_t line, bool readablePast) {
   line_ = line;
+  // Most texts are short and have room after them: one step copies them.
+  static_assert(short_copy::kStep <= kPendingBytes, "a step stays in the pending text");
+  if (readablePast && text.size() <= short_copy::kStep) {
+    short_copy::CopyInSteps(pending_, text.data(), text.size());
+    pendingLength_ = static_cast<unsigned char>(text.size());
+    return;
+  }
   if (text.size() <= kPendingBytes) {
     short_copy::Copy(pending_, text.data(), text.size());
     pendingLength_ = static_cast<unsigned char>(text.size());
@@ -156,7 +163,7 @@ void ToolPosition::Note(const Block& block, const ModalState& after, const Block
       if (incremental) {
         axes_[index].MoveBy(text, line);
       } else {
-        axes_[index].MoveTo(text, line);
+        axes_[index].MoveTo(text, line, block.readablePast);
       }
     }
     return;

@@ -58,8 +58,9 @@ class AxisPlace {
   // be read (a number text as the block reader reads one); empty once read.
   std::string_view UnreadText() const { return std::string_view(pending_, pendingLength_); }
 
-  // `text` is a number text as the block reader reads one (IsNumberText).
-  void MoveTo(std::string_view text, std::uint64_t line);
+  // `text` is a number text as the block reader reads one (IsNumberText);
+  // `readablePast` as Block::readablePast.
+  void MoveTo(std::string_view text, std::uint64_t line, bool readablePast = false);
   // An increment from an unknown place leaves it unknown, for the same cause.
   void MoveBy(std::string_view text, std::uint64_t line);
   void Lose(UnknownCause cause, std::uint64_t line);

@@ -12,6 +12,7 @@
 #include "gcode/block_reader.h"
 #include "gcode/modal_state.h"
 #include "gcode/tool_position.h"
+#include "textfile/line_view.h"
 #include "textfile/seeded_random.h"
 
 namespace {
@@ -78,8 +79,10 @@ TEST(LetterLookupTest, FollowsBlocksAsTheWordsInOrderDo) {
   for (int program = 0; program < 400; ++program) {
     gcode::ModalState fast = gcode::DefaultStartState();
     gcode::ModalState reference = gcode::DefaultStartState();
+    gcode::ModalState inPlace = gcode::DefaultStartState();
     gcode::ToolPosition fastPlace;
     gcode::ToolPosition referencePlace;
+    gcode::ToolPosition inPlacePlace;
     for (std::uint64_t line = 1; line <= 60; ++line) {
       std::string text;
       const std::size_t words = next() % 7;
@@ -88,15 +91,25 @@ TEST(LetterLookupTest, FollowsBlocksAsTheWordsInOrderDo) {
       gcode::ReadBlock(text, block);
       const gcode::BlockEffect fastEffect = gcode::ApplyBlock(fast, block, line);
       fastPlace.Note(block, fast, fastEffect, line);
+      // The same line read where it lies in a file's block, with room after
+      // it that holds digits, which a text copied past its end would take.
+      std::string roomy = text + std::string(kLineViewSlack, '7');
+      gcode::Block inPlaceBlock;
+      gcode::ReadBlockReadingPast(LineView(std::string_view(roomy).substr(0, text.size())),
+                                  inPlaceBlock);
+      const gcode::BlockEffect inPlaceEffect = gcode::ApplyBlock(inPlace, inPlaceBlock, line);
+      inPlacePlace.Note(inPlaceBlock, inPlace, inPlaceEffect, line);
       const gcode::BlockEffect referenceEffect =
           gcode::ApplyBlockWordByWord(reference, block, line);
       // A block that says every letter comes twice is followed word by word.
       gcode::Block everyLetterTwice = block;
       everyLetterTwice.repeated = ~std::uint32_t{0};
       referencePlace.Note(everyLetterTwice, reference, referenceEffect, line);
-      ASSERT_EQ(Describe(fast, fastEffect, fastPlace),
-                Describe(reference, referenceEffect, referencePlace))
+      const std::string expected = Describe(reference, referenceEffect, referencePlace);
+      ASSERT_EQ(Describe(fast, fastEffect, fastPlace), expected)
           << "program " << program << ", line " << line << ": " << text;
+      ASSERT_EQ(Describe(inPlace, inPlaceEffect, inPlacePlace), expected)
+          << "read in place: program " << program << ", line " << line << ": " << text;
     }
   }
 }
