@@ -8,13 +8,6 @@
 
 namespace {
 
-// The dialogue takes the floor of the typed limit, less this, as the largest
-// block number of a part.
-constexpr std::uint64_t kLimitLessMaxBlock = 5;
-// The block number the first line of the run counts as taking: the counter
-// moves on at lines 1 and 2 too, which keep their own N words, so that line
-// 3 takes N1.
-constexpr std::int64_t kFirstLineBlockNumber = -1;
 constexpr std::size_t kMaxDigits = 7;
 constexpr std::uint64_t kSmallestLimit = 13;
 
@@ -29,13 +22,14 @@ std::optional<CutGuess> GuessCuts(std::string_view limit) {
   for (const char digit : limit) typed = typed * 10 + static_cast<std::uint64_t>(digit - '0');
   if (typed < kSmallestLimit) return std::nullopt;
   // Below 2^24 every whole number is exact in single precision.
-  const auto maxBlock = static_cast<Number>(typed - kLimitLessMaxBlock);
+  const auto maxBlock = static_cast<Number>(typed - static_cast<std::uint64_t>(kLimitLessMaxBlock));
   // A part is full after the line that takes the number before the first
   // one past maxBlock: the first part's lines are numbered from
   // kFirstLineBlockNumber on, every later part's from kRestartBlockNumber.
   const std::int64_t fullAt = FirstNumberPast(maxBlock);
   CutGuess guess;
-  guess.firstCut = static_cast<std::uint64_t>(fullAt - kFirstLineBlockNumber);
+  guess.firstCut =
+      static_cast<std::uint64_t>(fullAt - static_cast<std::int64_t>(kFirstLineBlockNumber));
   guess.partLines =
       static_cast<std::uint64_t>(fullAt - static_cast<std::int64_t>(kRestartBlockNumber));
   guess.cuts = kLastPartNumber - 1;

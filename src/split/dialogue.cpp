@@ -139,7 +139,8 @@ void ShowCountAndReadLimit(SplitRun& run) {
   console.PrintText(Cp866FromUtf8(kLimitPrompt.utf8));
   console.InputLine("", false, true);
   state.maxBlock = StoreNumber(console.ReadNumberField(), fail_place::kLimitStore);
-  state.maxBlock = StoreNumber(FloorNumber(state.maxBlock) - 5, fail_place::kLimitFloorStore);
+  state.maxBlock =
+      StoreNumber(FloorNumber(state.maxBlock) - kLimitLessMaxBlock, fail_place::kLimitFloorStore);
 }
 
 void AnnounceClosedPart(SplitRun& run) {

@@ -54,13 +54,20 @@ inline constexpr std::size_t kSuffixLength = 3;
 // The block number of the first copied line in every part after the first;
 // the header before it uses N1 to N7.
 inline constexpr Number kRestartBlockNumber = 8;
+// The block number the run's first line counts as taking: the counter moves
+// on at lines 1 and 2 too, which keep their own N words, so that line 3
+// takes N1.
+inline constexpr Number kFirstLineBlockNumber = -1;
+// The largest block number of a part is the floor of the typed limit less
+// this.
+inline constexpr int kLimitLessMaxBlock = 5;
 
 struct SplitState {
   Text inputFileName;         // the input name typed at the first prompt
   Number inputLineCount = 0;  // lines counted by the pre-scan, only shown on screen
   std::array<Text, kLeadLineCount> leadLines;  // input lines 1 to 6; empty beyond the input's end
-  Number maxBlock = 0;                         // floor of the typed line limit, minus 5
-  Number blockNumber = -1;                     // number the next renumbered line receives
+  Number maxBlock = 0;  // floor of the typed line limit, minus kLimitLessMaxBlock
+  Number blockNumber = kFirstLineBlockNumber;  // number the next renumbered line receives
   Number linesCopied = 0;                      // input lines copied over the whole run, never reset
   Number partNumber = 1;                       // ordinal of the part open for writing
   Text partSuffix{kFirstPartSuffix};           // three-character name suffix of the open part

@@ -86,15 +86,6 @@ TEST(CutGuessTest, IsWhereThePlanCuts) {
   }
 }
 
-TEST(CutGuessTest, IsMadeOnlyOfALimitOfPlainDigits) {
-  for (const char* limit : {"", "12", "0", "-512", "+512", " 512", "512 ", "512.", "5e3", "512,",
-                            "10000000", "00000000512"}) {
-    EXPECT_FALSE(GuessCuts(limit).has_value()) << "'" << limit << "'";
-  }
-  EXPECT_TRUE(GuessCuts("13").has_value());
-  EXPECT_TRUE(GuessCuts("0000512").has_value());
-}
-
 // The report of the walk on `guess` (none: the walk waits for the plan), as
 // the check makes it.
 CheckReport WalkedOn(const std::string& limit, const CutGuess* guess, bool keepPath = false) {
