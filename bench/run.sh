@@ -346,7 +346,9 @@ else
 fi
 if [[ -n ${per_line_of[1000000]:-} && -n ${per_line_of[5000000]:-} ]]; then
   growth=$(awk -v a="${per_line_of[1000000]}" -v b="${per_line_of[5000000]}" 'BEGIN { printf "%+.1f", (b / a - 1) * 100 }')
-  verdict "${growth#+} <= 20 && ${growth#+} >= -20" "per-line time at 5000000 lines $growth% against 1000000 (within 20%)"
+  # Only a run that grows slower a line fails: the start-up and the part
+  # files weigh less in a longer run, which is then faster a line.
+  verdict "${growth#+} <= 20" "per-line time at 5000000 lines $growth% against 1000000 (at most 20% slower)"
 else
   echo "SKIP  per-line time at 5000000 against 1000000 lines (not run)"
 fi
