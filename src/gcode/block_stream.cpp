@@ -24,21 +24,25 @@ constexpr std::size_t kBatchLines = 4096;
 constexpr std::size_t kBatchBytes = 256 * 1024;
 
 // Two parsing threads where the machine has a processor for each thread of
-// the busiest mode (the copy, the plan, a side question, the reading and
-// the two parsings), else one.
+// the busiest mode (the copy, the plan's two walks, a side question, the
+// reading and the two parsings), else one.
 std::size_t ParsingThreads() {
-  constexpr unsigned kProcessorsForTwo = 6;
+  constexpr unsigned kProcessorsForTwo = 7;
   return std::thread::hardware_concurrency() >= kProcessorsForTwo ? 2 : 1;
 }
 
-// A batch for each parsing, one read into, one walked, and one between.
-std::size_t BatchesFor(std::size_t parsingThreads) { return parsingThreads + 3; }
+// A batch for each parsing, one read into, one for each walk, and one between.
+std::size_t BatchesFor(std::size_t parsingThreads, std::size_t walks) {
+  return parsingThreads + walks + 2;
+}
 
 }  // namespace
 
-BlockStream::BlockStream(FileSystem& fileSystem, std::string fileName, InputReadPlaces places) {
+BlockStream::BlockStream(FileSystem& fileSystem, std::string fileName, InputReadPlaces places,
+                         std::size_t walks)
+    : walkCount_(std::clamp<std::size_t>(walks, 1, kMostWalks)) {
   const std::size_t parsingThreads = ParsingThreads();
-  batches_ = std::vector<Batch>(BatchesFor(parsingThreads));
+  batches_ = std::vector<Batch>(BatchesFor(parsingThreads, walkCount_));
   for (Batch& batch : batches_) {
     // A line of the file layer has at most 255 bytes; each copy is followed
     // by the room a reading past its end needs.
@@ -46,8 +50,11 @@ BlockStream::BlockStream(FileSystem& fileSystem, std::string fileName, InputRead
     batch.lines.reserve(kBatchLines);
     empty_.push_back(&batch);
   }
-  // Every line of a batch is followed by its room.
-  block_.readablePast = true;
+  for (Walk& walk : walks_) {
+    walk.stream_ = this;
+    // Every line of a batch is followed by its room.
+    walk.block_.readablePast = true;
+  }
   for (std::size_t i = 0; i < parsingThreads; ++i) parsers_.emplace_back([this] { Parse(); });
   reader_ = std::thread([this, &fileSystem, fileName = std::move(fileName), places] {
     Read(fileSystem, fileName, places);
@@ -55,14 +62,19 @@ BlockStream::BlockStream(FileSystem& fileSystem, std::string fileName, InputRead
 }
 
 BlockStream::~BlockStream() {
+  Stop();
+  if (reader_.joinable()) reader_.join();
+  for (std::thread& parser : parsers_) parser.join();
+}
+
+void BlockStream::Stop() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopped_ = true;
   }
   emptied_.notify_all();
   read_.notify_all();
-  if (reader_.joinable()) reader_.join();
-  for (std::thread& parser : parsers_) parser.join();
+  parsed_.notify_all();
 }
 
 BlockStream::Batch* BlockStream::TakeFirst(std::deque<Batch*>& queue,
@@ -80,7 +92,8 @@ void BlockStream::Pass(Batch* batch, std::deque<Batch*>& queue, std::condition_v
     const std::lock_guard<std::mutex> lock(mutex_);
     queue.push_back(batch);
   }
-  filled.notify_one();
+  // The walks each wait for a batch of their own.
+  filled.notify_all();
 }
 
 BlockStream::Batch* BlockStream::ReadBatch() {
@@ -106,25 +119,31 @@ BlockStream::Batch* BlockStream::EmptyBatch() {
   batch->lines.clear();
   batch->last = false;
   batch->failure = nullptr;
+  batch->taken = 0;
+  batch->released = 0;
   return batch;
 }
 
-BlockStream::Batch* BlockStream::FullBatch() {
+BlockStream::Batch* BlockStream::FullBatch(Walk& walk) {
   std::unique_lock<std::mutex> lock(mutex_);
-  if (current_ != nullptr) {
-    empty_.push_back(current_);
-    current_ = nullptr;
-    emptied_.notify_one();
+  if (walk.current_ != nullptr) {
+    if (++walk.current_->released == walkCount_) {
+      empty_.push_back(walk.current_);
+      emptied_.notify_one();
+    }
+    walk.current_ = nullptr;
   }
-  const auto next = [this] {
-    return std::find_if(full_.begin(), full_.end(),
-                        [this](const Batch* batch) { return batch->sequence == nextSequence_; });
+  const auto next = [this, &walk] {
+    return std::find_if(full_.begin(), full_.end(), [&walk](const Batch* batch) {
+      return batch->sequence == walk.nextSequence_;
+    });
   };
-  parsed_.wait(lock, [&] { return next() != full_.end(); });
+  parsed_.wait(lock, [&] { return stopped_ || next() != full_.end(); });
+  if (stopped_) return nullptr;
   const auto found = next();
   Batch* batch = *found;
-  full_.erase(found);
-  ++nextSequence_;
+  if (++batch->taken == walkCount_) full_.erase(found);
+  ++walk.nextSequence_;
   return batch;
 }
 
@@ -187,7 +206,7 @@ void BlockStream::Parse() {
   }
 }
 
-bool BlockStream::NextBatch() {
+bool BlockStream::Walk::NextBatch() {
   do {
     if (current_ != nullptr) {
       if (current_->failure) std::rethrow_exception(current_->failure);
@@ -195,8 +214,10 @@ bool BlockStream::NextBatch() {
       // The lines handed out lie in the batch that is given back now.
       if (keeper_ != nullptr) keeper_->ViewsDue();
     }
-    current_ = FullBatch();
+    current_ = stream_->FullBatch(*this);
     nextLine_ = 0;
+    lineCount_ = 0;
+    if (current_ == nullptr) return false;
     lineCount_ = current_->lines.size();
   } while (lineCount_ == 0);
   return true;

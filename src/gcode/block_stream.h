@@ -4,18 +4,22 @@
 // Parsing costs about as much as the walk itself, so on a machine with
 // processors to spare two threads parse, each a batch of lines at a time.
 // The lines are handed out in order, each as the file layer reads it, with
-// its block as ReadBlock reads it; a failure of the reading is raised where
-// it happened, after the lines before it.
+// its block as ReadBlock reads it, to each of the walks over the stream; a
+// failure of the reading is raised where it happened, after the lines
+// before it.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "gcode/block_reader.h"
@@ -36,39 +40,91 @@ struct InputReadPlaces {
 };
 
 class BlockStream {
+  struct Batch;
+
  public:
+  // A walk over the stream's lines: each walk of a stream is handed every
+  // line, in order, on a thread of its own.
+  class Walk {
+   public:
+    Walk() = default;
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+    // The next line into `line` and its block, read as ReadBlock reads it,
+    // into `block`; false at the input's end, or once the stream is stopped.
+    // The line stays valid until the walk tells the keeper (KeepLineViews)
+    // that the room of its lines is due, the block until the next call.
+    // Raises what the reading raised once the lines before it are handed
+    // out.
+    bool Next(LineView& line, const Block*& block);
+    // Whether the line Next gave last is a 255-byte piece of a longer line
+    // of the file, which the next line goes on with
+    // (FileTable::LastLineIsCutPiece).
+    bool LastLineIsCutPiece() const { return lastLineIsCutPiece_; }
+    // Whether the line Next gave last is the last of those at hand: the
+    // next call may wait for the reading.
+    bool LastLineAtHand() const { return nextLine_ == lineCount_; }
+
+    // Told before the room of the lines handed out so far is reused.
+    void KeepLineViews(LineViewKeeper& keeper) { keeper_ = &keeper; }
+
+   private:
+    friend class BlockStream;
+
+    // Makes the next batch with lines the walk's; false at the input's end.
+    bool NextBatch();
+    // Gives the walk line `at` of its batch, and its block in block_. The
+    // words are copied into a block of the walk's own, which stays in its
+    // caches: a block takes 3 KiB, of which a line uses the first few words.
+    void Unpack(std::size_t at, LineView& line);
+
+    BlockStream* stream_ = nullptr;
+    // The walk's own, apart from what the reading and the other walks write.
+    alignas(kCacheLineBytes) Batch* current_ = nullptr;
+    std::uint64_t nextSequence_ = 0;  // of the batch the walk takes next
+    Block block_;
+    std::size_t nextLine_ = 0;
+    std::size_t lineCount_ = 0;  // of the batch
+    LineViewKeeper* keeper_ = nullptr;
+    bool lastLineIsCutPiece_ = false;
+  };
+
+  // The most walks a stream has.
+  static constexpr std::size_t kMostWalks = 2;
+
   // Starts reading `fileName` through `fileSystem`, which must outlive the
-  // stream and may be used by other threads at the same time.
-  BlockStream(FileSystem& fileSystem, std::string fileName, InputReadPlaces places);
+  // stream and may be used by other threads at the same time, for `walks`
+  // walks (1 to kMostWalks), each of which is handed every line.
+  BlockStream(FileSystem& fileSystem, std::string fileName, InputReadPlaces places,
+              std::size_t walks = 1);
   BlockStream(const BlockStream&) = delete;
   BlockStream& operator=(const BlockStream&) = delete;
-  // Stops the reading and the parsing, if they still run, and waits for them.
+  // Stops the reading and the parsing, if they still run, and waits for
+  // them. No walk may wait for lines any more.
   ~BlockStream();
 
-  // The next line into `line` and its block, read as ReadBlock reads it,
-  // into `block`; false at the input's end. The line stays valid until the
-  // stream tells the keeper (KeepLineViews) that the room of its lines is
-  // due, the block until the next call. Raises what the reading raised once
-  // the lines before it are handed out.
-  bool Next(LineView& line, const Block*& block) {
-    if (nextLine_ == lineCount_ && !NextBatch()) return false;
-    Unpack(current_->lines[nextLine_++], line);
-    block = &block_;
-    return true;
-  }
-  // Whether the line Next gave last is a 255-byte piece of a longer line of
-  // the file, which the next line goes on with (FileTable::LastLineIsCutPiece).
-  bool LastLineIsCutPiece() const { return lastLineIsCutPiece_; }
+  // Walk `index`, from 0.
+  Walk& WalkNumber(std::size_t index) { return walks_[index]; }
 
-  // Told before the room of the lines handed out so far is reused.
-  void KeepLineViews(LineViewKeeper& keeper) { keeper_ = &keeper; }
+  // The first walk's.
+  bool Next(LineView& line, const Block*& block) { return walks_[0].Next(line, block); }
+  bool LastLineIsCutPiece() const { return walks_[0].LastLineIsCutPiece(); }
+  void KeepLineViews(LineViewKeeper& keeper) { walks_[0].KeepLineViews(keeper); }
+
+  // Stops the reading and the parsing: a walk that waits for lines, or
+  // comes to wait for them, gets none. A walk's batches are given back
+  // only once every walk has handed out their lines, so a walk that ends
+  // before the others stops the stream, or they would wait for it.
+  void Stop();
 
  private:
   // Lines in a row, their bytes one after another (each followed by room
-  // the block reader may read past it) and their words. What the reading
-  // writes here the walk reads on another core, a cache line at a time:
-  // each line and word is packed small, and the batches lie apart, so that
-  // the reading's writes to one are no misses for the walk in the next.
+  // the block reader may read past it) and their words, as a block holds
+  // them: a walk copies a line's words whole. What the reading writes here
+  // the walks read on other cores, a cache line at a time: the batches lie
+  // apart, so that the reading's writes to one are no misses for a walk in
+  // the next.
   struct alignas(kCacheLineBytes) Batch {
     struct Line {
       std::uint32_t offset;     // of its bytes in `bytes`
@@ -99,6 +155,10 @@ class BlockStream {
     std::uint64_t sequence = 0;  // of the batches the reading filled, from 0
     bool last = false;           // the input ends after these lines
     std::exception_ptr failure;  // raised after these lines
+    // The walks that have taken it, once parsed, and that have handed out
+    // its lines.
+    std::size_t taken = 0;
+    std::size_t released = 0;
   };
 
   // The reading: each line's bytes and its place in the file.
@@ -112,64 +172,65 @@ class BlockStream {
   // The parsing's next read batch; null once the stream is stopped or the
   // input's last batch has been taken by a parsing.
   Batch* ReadBatch();
-  // Puts `batch` at the end of `queue`, and wakes the thread that waits on
+  // Puts `batch` at the end of `queue`, and wakes the threads that wait on
   // `filled` for it.
   void Pass(Batch* batch, std::deque<Batch*>& queue, std::condition_variable& filled);
   // The reading's next empty batch, cleared; null once the stream is stopped.
   Batch* EmptyBatch();
-  // The walk's next full batch, in the order read, whichever thread parsed it.
-  Batch* FullBatch();
-  // Makes the next batch with lines the walk's; false at the input's end.
-  bool NextBatch();
-  // Gives the walk line `at` of its batch, and its block in block_. The
-  // words are unpacked into a block of the walk's own, which stays in its
-  // caches: a block takes 3 KiB, of which a line uses the first few words.
-  // Backwards, so that each letter's first word is the one left.
-  void Unpack(const Batch::Line& at, LineView& line) {
-    const char* const bytes = current_->bytes.data() + at.offset;
-    line = LineView(std::string_view(bytes, at.size));
-    const Batch::PackedWord* const words = current_->words.data() + at.firstWord;
-    for (std::size_t i = at.wordCount; i-- > 0;) {
-      const Batch::PackedWord& word = words[i];
-      block_.words[i] =
-          Word{word.letter, word.shortCode, std::string_view(bytes + word.from, word.size)};
-      block_.firstWord[static_cast<std::size_t>(word.letter - 'A')] = static_cast<std::uint8_t>(i);
-    }
-    block_.wordCount = at.wordCount;
-    block_.letters = at.letters;
-    block_.repeated = at.repeated;
-    block_.blockDelete = (at.flags & Batch::kBlockDelete) != 0;
-    block_.programLine = (at.flags & Batch::kProgramLine) != 0;
-    block_.unreadText = (at.flags & Batch::kUnreadText) != 0;
-    block_.wordsOnly = (at.flags & Batch::kWordsOnly) != 0;
-    lastLineIsCutPiece_ = (at.flags & Batch::kCutPiece) != 0;
-  }
+  // Gives back the batch `walk` has handed out, and gives it its next full
+  // batch, in the order read, whichever thread parsed it; null once the
+  // stream is stopped.
+  Batch* FullBatch(Walk& walk);
 
-  // Each batch goes from the reading to the parsing to the walk, and back.
+  // Each batch goes from the reading to the parsing to the walks, and back.
   std::atomic<bool> stopped_{false};
   std::mutex mutex_;
   std::condition_variable emptied_;  // the reading waits on it
   std::condition_variable read_;     // the parsing waits on it
-  std::condition_variable parsed_;   // the walk waits on it
+  std::condition_variable parsed_;   // the walks wait on it
   std::deque<Batch*> empty_;
   std::deque<Batch*> readBatches_;
   std::deque<Batch*> full_;  // parsed, in the order the parsings ended
   std::vector<Batch> batches_;
   std::uint64_t batchesRead_ = 0;  // the reading's, numbering its batches
   bool lastTaken_ = false;         // the input's last batch is being parsed
+  std::size_t walkCount_;
 
-  // The walk's own, apart from what the reading writes.
-  alignas(kCacheLineBytes) Batch* current_ = nullptr;
-  std::uint64_t nextSequence_ = 0;  // of the batch the walk takes next
-  Block block_;
-  std::size_t nextLine_ = 0;
-  std::size_t lineCount_ = 0;  // of the batch
-  LineViewKeeper* keeper_ = nullptr;
-  bool lastLineIsCutPiece_ = false;
+  std::array<Walk, kMostWalks> walks_;
 
   // Last: they start once the rest is made.
   std::vector<std::thread> parsers_;
   std::thread reader_;
 };
+
+inline bool BlockStream::Walk::Next(LineView& line, const Block*& block) {
+  if (nextLine_ == lineCount_ && !NextBatch()) return false;
+  Unpack(nextLine_++, line);
+  block = &block_;
+  return true;
+}
+
+static_assert(std::is_trivially_copyable_v<Word>, "a line's words are copied whole");
+
+inline void BlockStream::Walk::Unpack(std::size_t at, LineView& line) {
+  const Batch::Line& from = current_->lines[at];
+  const char* const bytes = current_->bytes.data() + from.offset;
+  line = LineView(std::string_view(bytes, from.size));
+  const Batch::PackedWord* const words = current_->words.data() + from.firstWord;
+  for (std::size_t i = from.wordCount; i-- > 0;) {
+    const Batch::PackedWord& word = words[i];
+    block_.words[i] =
+        Word{word.letter, word.shortCode, std::string_view(bytes + word.from, word.size)};
+    block_.firstWord[static_cast<std::size_t>(word.letter - 'A')] = static_cast<std::uint8_t>(i);
+  }
+  block_.wordCount = from.wordCount;
+  block_.letters = from.letters;
+  block_.repeated = from.repeated;
+  block_.blockDelete = (from.flags & Batch::kBlockDelete) != 0;
+  block_.programLine = (from.flags & Batch::kProgramLine) != 0;
+  block_.unreadText = (from.flags & Batch::kUnreadText) != 0;
+  block_.wordsOnly = (from.flags & Batch::kWordsOnly) != 0;
+  lastLineIsCutPiece_ = (from.flags & Batch::kCutPiece) != 0;
+}
 
 }  // namespace gcode

@@ -1,14 +1,17 @@
 // The block stream hands out the lines of an input and their blocks as the
-// file layer and the block reader give them one by one, across its batches;
-// a failed read comes after the lines read before it, and a walk that stops
-// early stops the stream.
+// file layer and the block reader give them one by one, across its batches,
+// to each of its walks; a failed read comes after the lines read before it,
+// and a walk that stops early stops the stream.
 #include "gcode/block_stream.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "run_control/run_time_error.h"
@@ -162,6 +165,82 @@ TEST(BlockStreamTest, AWalkThatStopsEarlyStopsTheStream) {
   EXPECT_EQ(Seen(line, *block).substr(0, 6), "N1G01X");
   // Leaving the scope stops the reading thread and waits for it; a stream
   // that did not stop would hang here.
+}
+
+// What `walk` hands out, each line as Seen gives it, until its end; the
+// failure's place last, if it raises one. A walk that `lags` pauses now and
+// then, so that the other walk runs ahead of it.
+std::vector<std::string> WalkToTheEnd(gcode::BlockStream::Walk& walk, bool lags = false) {
+  std::vector<std::string> seen;
+  LineView line;
+  const gcode::Block* block = nullptr;
+  try {
+    while (walk.Next(line, block)) {
+      seen.push_back(Seen(line, *block) + (walk.LastLineIsCutPiece() ? "+" : ""));
+      if (lags && seen.size() % 1000 == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+  } catch (const RunTimeError& failure) {
+    seen.push_back("failed at " + std::to_string(failure.failPosition()));
+  }
+  return seen;
+}
+
+TEST(BlockStreamTest, TwoWalksAreEachHandedEveryLineAndTheFailure) {
+  ScratchFolder folder;
+  // Enough batches for the reading to reuse each several times.
+  std::string program;
+  for (int copy = 0; copy < 4; ++copy) program += Program();
+  folder.WriteFile("P.NC", program);
+  const std::vector<std::string> whole = ReadOneByOne(folder.Path("P.NC"));
+  FaultFileSystem failing;
+  failing.readableBytes = program.size() / 2;
+  for (FileSystem* fileSystem :
+       {static_cast<FileSystem*>(&RealFileSystem()), static_cast<FileSystem*>(&failing)}) {
+    gcode::BlockStream lines(*fileSystem, folder.Path("P.NC"), kPlaces, 2);
+    std::vector<std::string> second;
+    std::thread beside([&] { second = WalkToTheEnd(lines.WalkNumber(1), true); });
+    const std::vector<std::string> first = WalkToTheEnd(lines.WalkNumber(0));
+    beside.join();
+    EXPECT_EQ(second, first);
+    if (fileSystem == &failing) {
+      ASSERT_GT(first.size(), 1000u);
+      EXPECT_EQ(first.back(), "failed at " + std::to_string(kPlaces.read.value));
+      EXPECT_TRUE(std::equal(first.begin(), first.end() - 1, whole.begin()));
+    } else {
+      EXPECT_EQ(first, whole);
+    }
+  }
+}
+
+TEST(BlockStreamTest, StopEndsAWalkThatWaitsForLinesAnotherHolds) {
+  ScratchFolder folder;
+  std::string big;
+  for (int copy = 0; copy < 20; ++copy) big += Program();
+  folder.WriteFile("P.NC", big);
+  gcode::BlockStream lines(RealFileSystem(), folder.Path("P.NC"), kPlaces, 2);
+  LineView line;
+  const gcode::Block* block = nullptr;
+  // The first walk takes one line and no more: its batch is never given
+  // back, and the reading soon has no room for the second walk's lines.
+  ASSERT_TRUE(lines.WalkNumber(0).Next(line, block));
+  std::atomic<std::size_t> taken{0};
+  std::thread beside([&] {
+    LineView secondLine;
+    const gcode::Block* secondBlock = nullptr;
+    while (lines.WalkNumber(1).Next(secondLine, secondBlock)) ++taken;
+  });
+  // Once its count stands still the second walk waits, for a batch the
+  // reading has no room for. Stopping it sooner stops it all the same.
+  for (std::size_t before = 0; taken == 0 || taken != before;) {
+    before = taken;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  lines.Stop();
+  beside.join();  // a walk left waiting would hang here
+  EXPECT_LT(taken, ReadOneByOne(folder.Path("P.NC")).size());
+  EXPECT_FALSE(lines.WalkNumber(1).Next(line, block));
 }
 
 }  // namespace
