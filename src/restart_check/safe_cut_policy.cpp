@@ -11,6 +11,7 @@
 #include "restart_check/header_position.h"
 #include "restart_check/program_flow.h"
 #include "restart_check/safe_place_finder.h"
+#include "restart_check/safe_place_stream.h"
 #include "split/fail_places.h"
 #include "split/next_part.h"
 #include "split/part_header.h"
@@ -52,7 +53,7 @@ void SafeCutPolicy::Plan(const PlanInput& input) {
     return InputNamesBlocks(fileSystem_, input.fileName, kSafeCutReading, cuts_);
   });
   SafePlaceFinder first(setup);
-  const bool firstWholeInput = Search(input.fileName, first, &callsOrJumps);
+  const bool firstWholeInput = Search(input.fileName, setup, first, &callsOrJumps);
   if (first.References().empty()) return Finish(first, firstWholeInput);
   flow = first.References();
   FlowTargets targets(flow);
@@ -70,15 +71,16 @@ void SafeCutPolicy::Plan(const PlanInput& input) {
   }
   files.CloseFile(kInputFile, fail_place::kSafeCutInputOpen);
   SafePlaceFinder second(setup);
-  const bool wholeInput = Search(input.fileName, second, nullptr);
+  const bool wholeInput = Search(input.fileName, setup, second, nullptr);
   Finish(second, wholeInput);
 }
 
-bool SafeCutPolicy::Search(const std::string& fileName, SafePlaceFinder& finder,
-                           const SideQuestion* callsOrJumps) {
+bool SafeCutPolicy::Search(const std::string& fileName, const SafeCutSetup& setup,
+                           SafePlaceFinder& finder, const SideQuestion* callsOrJumps) {
   bool tell = callsOrJumps == nullptr;
-  gcode::BlockStream lines(fileSystem_, fileName, kSafeCutReading);
-  lines.KeepLineViews(finder.LineViews());
+  // Two walks over one reading: the search's, and the tool's place beside it.
+  gcode::BlockStream lines(fileSystem_, fileName, kSafeCutReading, 2);
+  SafePlaceStream places(lines, lines.WalkNumber(1), setup);
   LineView line;
   const gcode::Block* block = nullptr;
   bool atEnd = false;
@@ -88,7 +90,7 @@ bool SafeCutPolicy::Search(const std::string& fileName, SafePlaceFinder& finder,
       atEnd = true;
       break;
     }
-    finder.Line(line, *block);
+    finder.Line(*block, places.PlaceAt(finder.LinesRead() + 1));
     if (!tell) tell = callsOrJumps->AnswerIfKnown() == false;
     if (tell && finder.CutLines().size() > cutsTold_) TellCuts(finder);
   }

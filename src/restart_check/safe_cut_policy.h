@@ -20,6 +20,7 @@
 class Console;
 class FileSystem;
 class SafePlaceFinder;
+struct SafeCutSetup;
 
 class SafeCutPolicy : public CutPolicy {
  public:
@@ -58,10 +59,10 @@ class SafeCutPolicy : public CutPolicy {
     std::string spindleBlock;
   };
   void Plan(const PlanInput& input);
-  // Reads the input into `finder`, telling its cuts as it decides them once
-  // `callsOrJumps` is known to be no (from the start when null); true when
-  // it was read to its end.
-  bool Search(const std::string& fileName, SafePlaceFinder& finder,
+  // Reads the input into `finder`, made with `setup`, telling its cuts as it
+  // decides them once `callsOrJumps` is known to be no (from the start when
+  // null); true when it was read to its end.
+  bool Search(const std::string& fileName, const SafeCutSetup& setup, SafePlaceFinder& finder,
               const SideQuestion* callsOrJumps);
   void TellCuts(const SafePlaceFinder& finder);
   void Finish(const SafePlaceFinder& finder, bool wholeInput);

@@ -69,16 +69,6 @@ bool SafePlaceFinder::RapidOpen() {
 
 bool SafePlaceFinder::Full() const { return cutLines_.size() >= kLastPartNumber; }
 
-bool SafePlaceFinder::MayBeSafe() const {
-  if (program_.lastMotionKind != 0 || !program_.position.zKnown ||
-      program_.position.z.Value() <= setup_.settings.clearance) {
-    return false;
-  }
-  // A plane other than the restart's is refused whatever follows.
-  if (program_.plane.code != setup_.restart.plane.code) return false;
-  return CrossedReference(setup_.flow, number_) == nullptr;
-}
-
 std::optional<bool> SafePlaceFinder::Verdict(const Candidate& candidate, bool partEnded) const {
   const NextPartStart& next = candidate.next;
   const bool feedDecided = !candidate.feedOpen || next.firstFeedSeen;
@@ -101,9 +91,12 @@ void SafePlaceFinder::AddSafe(std::uint64_t line) {
   while (safe_.size() >= 2 && safe_[1] <= partStart_ + capacity_ - 1) safe_.pop_front();
 }
 
-SafePlaceFinder::FirstLook SafePlaceFinder::LookAtCandidate(const HeaderTexts& header) {
+SafePlaceFinder::FirstLook SafePlaceFinder::LookAtCandidate(const CandidatePlace& place) {
+  const HeaderTexts header{std::string(place.texts[0].View()), std::string(place.texts[1].View()),
+                           std::string(place.texts[2].View()), ""};
   // The header's own moves and place are never made notes.
-  if (!HeaderPositionFindings(HeaderPositionCut{program_, position_, setup_.headerModes, header})
+  if (!HeaderPositionFindings(
+           HeaderPositionCut{program_, place.position, setup_.headerModes, header})
            .empty()) {
     return FirstLook::kNeverClean;
   }
@@ -148,16 +141,9 @@ SafePlaceFinder::FirstLook SafePlaceFinder::LookAtCandidate(const HeaderTexts& h
   return stateLook_ == FirstLook::kCleanNow && feedOpen_ ? FirstLook::kWaits : stateLook_;
 }
 
-void SafePlaceFinder::Line(LineView view) {
-  gcode::ReadBlockReadingPast(view, block_);
-  Line(view, block_);
-}
-
-void SafePlaceFinder::Line(LineView view, const gcode::Block& block) {
+void SafePlaceFinder::Line(const gcode::Block& block, const CandidatePlace* place) {
   ++number_;
   const gcode::BlockEffect effect = gcode::ApplyBlock(program_, block, number_);
-  position_.Note(block, program_, effect, number_);
-  axisTexts_.Note(view, block);
   if (effect.flowCode != 0 && references_.size() < kMaxFollowedReferences) {
     if (const std::optional<double> target = NamedBlock(block)) {
       references_.push_back({number_, *target});
@@ -177,11 +163,8 @@ void SafePlaceFinder::Line(LineView view, const gcode::Block& block) {
     if (*clean) AddSafe(it->line);
     it = pending_.erase(it);
   }
-  if (MayBeSafe()) {
-    const std::array<AxisText, kAxisCount>& texts = axisTexts_.Texts();
-    const HeaderTexts header{std::string(texts[0].View()), std::string(texts[1].View()),
-                             std::string(texts[2].View()), ""};
-    switch (LookAtCandidate(header)) {
+  if (place != nullptr) {
+    switch (LookAtCandidate(*place)) {
       case FirstLook::kNeverClean:
         break;
       case FirstLook::kCleanNow:

@@ -1,5 +1,6 @@
 // The search for the cuts of --safe-cuts, over the input's lines in order. A
-// line where the last move was a rapid above the clearance is a candidate;
+// line where the last move was a rapid above the clearance is a candidate,
+// found by the walk of the tool's place (SafePlaceWalk);
 // it is judged by the pieces of the check's own judge (its rules, where the
 // header leaves the tool, the look-ahead, the jumps across the cut) once the
 // part after it has reached its first move into the material (or the
@@ -19,26 +20,11 @@
 
 #include "gcode/block_reader.h"
 #include "gcode/modal_state.h"
-#include "gcode/tool_position.h"
-#include "restart_check/header_axis_texts.h"
+#include "restart_check/check_report.h"
 #include "restart_check/look_ahead.h"
 #include "restart_check/program_flow.h"
 #include "restart_check/restart_rules.h"
-#include "restart_check/restart_walk.h"
-#include "split/split_state.h"
-#include "textfile/line_view.h"
-
-struct SafeCutSetup {
-  const WalkSettings& settings;
-  const gcode::ModalState& restart;      // after the whole header
-  const gcode::ModalState& headerModes;  // the header's moves run under
-  Number maxBlock;
-  // Calls and jumps with the lines they land on: no cut between the two.
-  const std::vector<FlowReference>& flow;
-  // Lines 4 and 5 as the header replays them.
-  std::string_view toolBlock;
-  std::string_view spindleBlock;
-};
+#include "restart_check/safe_place_walk.h"
 
 // The state a header gives over `partStart`, the state a part begins in:
 // its blocks without the program number and the moves to the last X, Y and
@@ -50,11 +36,8 @@ class SafePlaceFinder {
  public:
   explicit SafePlaceFinder(const SafeCutSetup& setup);
 
-  // `line` must stay valid until the input reuses its room, which the
-  // input tells LineViews() first.
-  void Line(LineView line);
-  // The same with the line's block already read.
-  void Line(LineView line, const gcode::Block& block);
+  // Takes the next line's block, with its place when it is a candidate.
+  void Line(const gcode::Block& block, const CandidatePlace* place);
   // The input has ended: the candidates still waiting are judged with the
   // rest of the program as their part.
   void End();
@@ -66,8 +49,6 @@ class SafePlaceFinder {
   // The calls and jumps read, for the lines they land on.
   const std::vector<FlowReference>& References() const { return references_; }
   std::uint64_t LinesRead() const { return number_; }
-  // The keeper of the lines whose axis texts are not yet taken.
-  LineViewKeeper& LineViews() { return axisTexts_; }
 
  private:
   // A place whose verdict waits for the part after it: the rules' findings
@@ -90,9 +71,8 @@ class SafePlaceFinder {
   // after it decides.
   enum class FirstLook { kNeverClean, kCleanNow, kWaits };
 
-  bool MayBeSafe() const;
   bool RapidOpen();
-  FirstLook LookAtCandidate(const HeaderTexts& header);
+  FirstLook LookAtCandidate(const CandidatePlace& place);
   // The verdict on a waiting candidate, once the part after it shows it;
   // nothing while it does not yet.
   std::optional<bool> Verdict(const Candidate& candidate, bool partEnded) const;
@@ -109,11 +89,6 @@ class SafePlaceFinder {
   std::uint64_t firstCapacity_;
   std::uint64_t laterCapacity_;
   gcode::ModalState program_;
-  gcode::ToolPosition position_;
-  // The header's axis texts as the split's own tracking takes them, left
-  // for later as the split leaves them: only a candidate needs them.
-  HeaderAxisTexts axisTexts_;
-  gcode::Block block_;
   std::uint64_t number_ = 0;
   std::vector<FlowReference> references_;
 
