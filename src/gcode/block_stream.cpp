@@ -166,9 +166,11 @@ void BlockStream::Read(FileSystem& fileSystem, const std::string& fileName,
       }
       std::memcpy(batch->bytes.data() + batch->used, bytes.data(), bytes.size());
       const bool cutPiece = files.LastLineIsCutPiece(kStreamInput, places.read);
-      batch->lines.push_back(Batch::Line{static_cast<std::uint32_t>(batch->used), 0, 0, 0,
-                                         static_cast<std::uint8_t>(bytes.size()), 0,
-                                         cutPiece ? Batch::kCutPiece : std::uint8_t{0}});
+      Batch::Line line{};
+      line.offset = static_cast<std::uint32_t>(batch->used);
+      line.size = static_cast<std::uint8_t>(bytes.size());
+      line.cutPiece = cutPiece;
+      batch->lines.push_back(line);
       batch->used += bytes.size();
     }
     files.CloseFile(kStreamInput, places.open);
@@ -191,10 +193,10 @@ void BlockStream::Parse() {
       line.letters = block.letters;
       line.repeated = block.repeated;
       line.wordCount = static_cast<std::uint8_t>(block.wordCount);
-      line.flags |= static_cast<std::uint8_t>((block.blockDelete ? Batch::kBlockDelete : 0) |
-                                              (block.programLine ? Batch::kProgramLine : 0) |
-                                              (block.unreadText ? Batch::kUnreadText : 0) |
-                                              (block.wordsOnly ? Batch::kWordsOnly : 0));
+      line.blockDelete = block.blockDelete;
+      line.programLine = block.programLine;
+      line.unreadText = block.unreadText;
+      line.wordsOnly = block.wordsOnly;
       for (std::size_t i = 0; i < block.wordCount; ++i) {
         const Word& word = block.words[i];
         batch->words.push_back(Batch::PackedWord{

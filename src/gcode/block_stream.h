@@ -133,13 +133,14 @@ class BlockStream {
       std::uint32_t repeated;   // Block::repeated
       std::uint8_t size;        // a line has at most 255 bytes
       std::uint8_t wordCount;   // and so at most 128 words
-      std::uint8_t flags;       // kBlockDelete, ...
+      // As the block has them, each a byte of its own, which a walk copies
+      // as it is.
+      bool blockDelete;
+      bool programLine;
+      bool unreadText;
+      bool wordsOnly;
+      bool cutPiece;  // FileTable::LastLineIsCutPiece
     };
-    static constexpr std::uint8_t kBlockDelete = 1;
-    static constexpr std::uint8_t kProgramLine = 2;
-    static constexpr std::uint8_t kUnreadText = 4;
-    static constexpr std::uint8_t kWordsOnly = 8;
-    static constexpr std::uint8_t kCutPiece = 16;
     // A word as its letter, its short code, and where its number lies in
     // the line.
     struct PackedWord {
@@ -226,11 +227,11 @@ inline void BlockStream::Walk::Unpack(std::size_t at, LineView& line) {
   block_.wordCount = from.wordCount;
   block_.letters = from.letters;
   block_.repeated = from.repeated;
-  block_.blockDelete = (from.flags & Batch::kBlockDelete) != 0;
-  block_.programLine = (from.flags & Batch::kProgramLine) != 0;
-  block_.unreadText = (from.flags & Batch::kUnreadText) != 0;
-  block_.wordsOnly = (from.flags & Batch::kWordsOnly) != 0;
-  lastLineIsCutPiece_ = (from.flags & Batch::kCutPiece) != 0;
+  block_.blockDelete = from.blockDelete;
+  block_.programLine = from.programLine;
+  block_.unreadText = from.unreadText;
+  block_.wordsOnly = from.wordsOnly;
+  lastLineIsCutPiece_ = from.cutPiece;
 }
 
 }  // namespace gcode
