@@ -1,12 +1,10 @@
 #include "restart_check/safe_place_stream.h"
 
-#include <utility>
-
 namespace {
 
-// A chunk holds the lines of one batch of the block stream, as each
-// hand-over that finds the other thread asleep wakes it, which costs some
-// microseconds: one walked into, one searched, and two between.
+// A chunk holds the places among the lines of one batch of the block stream,
+// the lines the walk has at hand: one is walked into, one searched, and two
+// lie between.
 constexpr std::size_t kChunks = 4;
 
 }  // namespace
