@@ -13,13 +13,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
 #include "gcode/block_reader.h"
@@ -75,8 +73,9 @@ class BlockStream {
     // Makes the next batch with lines the walk's; false at the input's end.
     bool NextBatch();
     // Gives the walk line `at` of its batch, and its block in block_. The
-    // words are copied into a block of the walk's own, which stays in its
+    // words are unpacked into a block of the walk's own, which stays in its
     // caches: a block takes 3 KiB, of which a line uses the first few words.
+    // Backwards, so that each letter's first word is the one left.
     void Unpack(std::size_t at, LineView& line);
 
     BlockStream* stream_ = nullptr;
@@ -120,11 +119,10 @@ class BlockStream {
 
  private:
   // Lines in a row, their bytes one after another (each followed by room
-  // the block reader may read past it) and their words, as a block holds
-  // them: a walk copies a line's words whole. What the reading writes here
-  // the walks read on other cores, a cache line at a time: the batches lie
-  // apart, so that the reading's writes to one are no misses for a walk in
-  // the next.
+  // the block reader may read past it) and their words. What the reading
+  // writes here the walks read on other cores, a cache line at a time:
+  // each line and word is packed small, and the batches lie apart, so that
+  // the reading's writes to one are no misses for a walk in the next.
   struct alignas(kCacheLineBytes) Batch {
     struct Line {
       std::uint32_t offset;     // of its bytes in `bytes`
@@ -210,8 +208,6 @@ inline bool BlockStream::Walk::Next(LineView& line, const Block*& block) {
   block = &block_;
   return true;
 }
-
-static_assert(std::is_trivially_copyable_v<Word>, "a line's words are copied whole");
 
 inline void BlockStream::Walk::Unpack(std::size_t at, LineView& line) {
   const Batch::Line& from = current_->lines[at];
