@@ -1,10 +1,10 @@
 // The search for the cuts of --safe-cuts, over the input's lines in order. A
 // line where the last move was a rapid above the clearance is a candidate,
-// found by the walk of the tool's place (SafePlaceWalk);
-// it is judged by the pieces of the check's own judge (its rules, where the
-// header leaves the tool, the look-ahead, the jumps across the cut) once the
-// part after it has reached its first move into the material (or the
-// input's end), so that findings that part makes notes of do not refuse it.
+// which the walk of the tool's place finds (SafePlaceWalk). It is judged by
+// the pieces of the check's own judge (its rules, where the header leaves
+// the tool, the look-ahead, the jumps across the cut) once the part after it
+// has reached its first move into the material (or the input's end), so that
+// findings that part makes notes of do not refuse it.
 // Each part is then cut at its latest clean candidate at or before the
 // limit's cut, or at the limit.
 #pragma once
