@@ -24,10 +24,10 @@ constexpr std::size_t kBatchLines = 4096;
 constexpr std::size_t kBatchBytes = 256 * 1024;
 
 // Two parsing threads where the machine has a processor for each thread of
-// the busiest mode (the copy, the plan's two walks, a side question, the
-// reading and the two parsings), else one.
+// the busiest mode (the copy, the plan's two walks, the reading and the two
+// parsings; its side question ends early), else one.
 std::size_t ParsingThreads() {
-  constexpr unsigned kProcessorsForTwo = 7;
+  constexpr unsigned kProcessorsForTwo = 6;
   return std::thread::hardware_concurrency() >= kProcessorsForTwo ? 2 : 1;
 }
 
