@@ -87,13 +87,17 @@ BlockStream::Batch* BlockStream::TakeFirst(std::deque<Batch*>& queue,
   return batch;
 }
 
-void BlockStream::Pass(Batch* batch, std::deque<Batch*>& queue, std::condition_variable& filled) {
+void BlockStream::Pass(Batch* batch, std::deque<Batch*>& queue, std::condition_variable& filled,
+                       bool wakeEvery) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     queue.push_back(batch);
   }
-  // The walks each wait for a batch of their own.
-  filled.notify_all();
+  if (wakeEvery) {
+    filled.notify_all();
+  } else {
+    filled.notify_one();
+  }
 }
 
 BlockStream::Batch* BlockStream::ReadBatch() {
@@ -204,7 +208,8 @@ void BlockStream::Parse() {
             static_cast<std::uint8_t>(word.text.size())});
       }
     }
-    Pass(batch, full_, parsed_);
+    // Each walk waits for a batch of its own, which may be this one.
+    Pass(batch, full_, parsed_, walkCount_ > 1);
   }
 }
 

@@ -45,7 +45,7 @@ class BlockStream {
   // line, in order, on a thread of its own.
   class Walk {
    public:
-    Walk() = default;
+    Walk() = default;  // the stream makes its own
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
 
@@ -171,9 +171,10 @@ class BlockStream {
   // The parsing's next read batch; null once the stream is stopped or the
   // input's last batch has been taken by a parsing.
   Batch* ReadBatch();
-  // Puts `batch` at the end of `queue`, and wakes the threads that wait on
-  // `filled` for it.
-  void Pass(Batch* batch, std::deque<Batch*>& queue, std::condition_variable& filled);
+  // Puts `batch` at the end of `queue`, and wakes a thread that waits on
+  // `filled` for it, or with `wakeEvery` every one.
+  void Pass(Batch* batch, std::deque<Batch*>& queue, std::condition_variable& filled,
+            bool wakeEvery = false);
   // The reading's next empty batch, cleared; null once the stream is stopped.
   Batch* EmptyBatch();
   // Gives back the batch `walk` has handed out, and gives it its next full
