@@ -31,7 +31,6 @@ void SafeCutPolicy::Prepare(const SplitState& state) {
   PlanInput input{std::string(state.inputFileName), state.maxBlock,
                   std::string(HeaderSetUpLine(state, SetUpLine::kToolChange)),
                   std::string(HeaderSetUpLine(state, SetUpLine::kSpindleStart))};
-  inputName_ = input.fileName;
   cuts_.Start([this, input = std::move(input)] { Plan(input); });
 }
 
@@ -111,13 +110,7 @@ void SafeCutPolicy::Finish(const SafePlaceFinder& finder, bool wholeInput) {
 
 void SafeCutPolicy::ConfirmInputUnchanged() {
   const std::optional<std::uint64_t> planned = cuts_.LinesRead();
-  if (!planned) return;
-  FileTable files(fileSystem_);
-  files.OpenInput(kInputFile, inputName_, fail_place::kSafeCutInputOpen);
-  const std::uint64_t lines =
-      files.CountTextLines(kInputFile, fail_place::kSafeCutEndTest, fail_place::kSafeCutRead);
-  files.CloseFile(kInputFile, fail_place::kSafeCutInputOpen);
-  if (lines != *planned) throw InputChanged{};
+  if (planned && copied_ != *planned) throw InputChanged{};
 }
 
 void ShowPartsCutAtTheLimit(Console& console, const std::vector<std::size_t>& parts) {

@@ -40,10 +40,10 @@ class SafeCutPolicy : public CutPolicy {
   }
   void LinesCopiedUnasked(std::uint64_t lines) override { copied_ += lines; }
 
-  // Once the split has ended: raises InputChanged when the input has not
-  // the lines the plan read (it lost lines, or grew after the last cut
-  // without the copy meeting a line more). Raises the run-time errors of
-  // reading it.
+  // Once the split has ended: raises InputChanged when the copy met fewer
+  // lines than the plan read (the input lost lines before the copy reached
+  // them). A line more than the plan read stops the copy where it meets it.
+  // Raises the failures of the plan.
   void ConfirmInputUnchanged();
 
   // The 1-based numbers of the parts whose cut stayed where the limit put
@@ -69,7 +69,6 @@ class SafeCutPolicy : public CutPolicy {
 
   FileSystem& fileSystem_;
   WalkSettings settings_;
-  std::string inputName_;
   std::size_t cutsTold_ = 0;  // of the plan's thread
   // The lines the split has copied, counted exactly: the run asks after
   // every line, and its own counter stays at 2^24 from there on.

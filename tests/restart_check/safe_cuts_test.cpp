@@ -287,11 +287,14 @@ TEST(SafeCutsTest, AnInputThatChangesWhileItIsSplitStopsTheRun) {
   ASSERT_EQ(first.size(), 17u);
   EXPECT_EQ(first.back(), "N15G00X5.Y5.");
 
-  // An input that lost lines is found once the split has ended, and one
-  // that is as the plan read it passes.
+  // An input that lost lines before the copy reached them is found once the
+  // split has ended, and one that is as the plan read it passes. The lines
+  // are long, so that the copy has read only the first of the input's
+  // blocks when the input is rewritten.
   for (const bool shrinks : {true, false}) {
     CheckFolder again;
-    const std::vector<std::string> whole = ProgramWith({"G00X7.Y7.", "G00X8.Y8.", "G00X9.Y9."});
+    std::vector<std::string> whole = ProgramWith({"G00X7.Y7.", "G00X8.Y8.", "G00X9.Y9."});
+    whole.resize(2000, "G00X5.Y5.(" + std::string(180, '-') + ")");
     again.WriteFile("PROG.NC", CrLfLines(whole));
     SafeCutPolicy planned(RealFileSystem(), WalkSettings{});
     const std::vector<std::string> shorter(whole.begin(), whole.begin() + 10);
