@@ -170,11 +170,12 @@ void BlockStream::Read(FileSystem& fileSystem, const std::string& fileName,
       }
       std::memcpy(batch->bytes.data() + batch->used, bytes.data(), bytes.size());
       const bool cutPiece = files.LastLineIsCutPiece(kStreamInput, places.read);
-      Batch::Line line{};
+      // Made where it lies: a line put together on the stack first is read
+      // back whole over the smaller writes that made it, and waits for them.
+      Batch::Line& line = batch->lines.emplace_back();
       line.offset = static_cast<std::uint32_t>(batch->used);
       line.size = static_cast<std::uint8_t>(bytes.size());
       line.cutPiece = cutPiece;
-      batch->lines.push_back(line);
       batch->used += bytes.size();
     }
     files.CloseFile(kStreamInput, places.open);
