@@ -84,6 +84,9 @@ class AxisPlace {
 inline constexpr std::size_t kPositionAxes = 3;
 inline constexpr std::array<char, kPositionAxes> kPositionLetters = {'X', 'Y', 'Z'};
 
+// The places of X, Y and Z, in that order.
+using AxisPlaces = std::array<AxisPlace, kPositionAxes>;
+
 class ToolPosition {
  public:
   // Follows `block` of input line `line`; `after` is the modal state once
@@ -92,9 +95,12 @@ class ToolPosition {
             std::uint64_t line);
 
   const AxisPlace& Axis(std::size_t index) const { return axes_[index]; }
+  // Without the drilling cycle's places, which only following the next
+  // blocks needs.
+  const AxisPlaces& Axes() const { return axes_; }
 
  private:
-  std::array<AxisPlace, kPositionAxes> axes_;
+  AxisPlaces axes_;
   // The drilling cycle in force: the height it started from, its R plane,
   // and whether its holes return to that plane (G99) or to the start (G98).
   bool cycleOn_ = false;

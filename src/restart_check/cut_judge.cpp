@@ -6,7 +6,7 @@ std::vector<Finding> JudgeCut(const CutScene& cut) {
   std::vector<Finding> findings =
       CheckCut(CutContext{cut.program, cut.restart, cut.next, cut.header, cut.clearance});
   std::vector<Finding> position = HeaderPositionFindings(
-      HeaderPositionCut{cut.program, cut.position, cut.headerModes, cut.header});
+      HeaderPositionCut{cut.program, cut.position.Axes(), cut.headerModes, cut.header});
   for (Finding& finding : position) findings.push_back(std::move(finding));
   cut.lookAhead.Demote(findings, cut.partEnded);
   return findings;

@@ -99,7 +99,7 @@ std::vector<Finding> HeaderPositionFindings(const HeaderPositionCut& cut) {
   std::array<bool, gcode::kPositionAxes> sameText{};
   bool agree = true;
   for (std::size_t i = 0; i < gcode::kPositionAxes; ++i) {
-    const gcode::AxisPlace& axis = cut.position.Axis(i);
+    const gcode::AxisPlace& axis = cut.position[i];
     const std::string_view unread = axis.UnreadText();
     sameText[i] = !unread.empty() && unread == *texts[i] && axis.Known();
     if (sameText[i]) continue;
@@ -122,7 +122,7 @@ std::vector<Finding> HeaderPositionFindings(const HeaderPositionCut& cut) {
   bool below = false;
   std::uint64_t differsLine = kNoLine;
   for (std::size_t i = 0; i < gcode::kPositionAxes; ++i) {
-    const gcode::AxisPlace& axis = cut.position.Axis(i);
+    const gcode::AxisPlace& axis = cut.position[i];
     const std::optional<ExactDecimal>& end = ends[i];
     headerAt[i] = end ? end->Text() : *texts[i];
     if (!axis.Known()) {

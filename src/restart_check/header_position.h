@@ -20,7 +20,7 @@ gcode::ModalState HeaderMoveModes(const gcode::ModalState& startState, std::stri
 
 struct HeaderPositionCut {
   const gcode::ModalState& program;  // at the cut
-  const gcode::ToolPosition& position;
+  const gcode::AxisPlaces& position;
   const gcode::ModalState& headerModes;
   const HeaderTexts& header;
 };

@@ -20,7 +20,7 @@ bool SafePlaceWalk::Line(LineView view, const gcode::Block& block, CandidatePlac
   axisTexts_.Note(view, block);
   if (!AtClearance()) return false;
   place.line = number_;
-  place.position = position_;
+  place.position = position_.Axes();
   place.texts = axisTexts_.Texts();
   return true;
 }

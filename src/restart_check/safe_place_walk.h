@@ -34,9 +34,11 @@ struct SafeCutSetup {
 };
 
 // Where a candidate leaves the tool, and the header's axis texts there.
+// Kept small: the walk writes one for each candidate into room the search
+// last read on another core.
 struct CandidatePlace {
   std::uint64_t line = 0;
-  gcode::ToolPosition position;
+  gcode::AxisPlaces position;
   std::array<AxisText, kAxisCount> texts;
 };
 

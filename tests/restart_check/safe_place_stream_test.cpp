@@ -85,7 +85,7 @@ std::string Seen(const CandidatePlace& place) {
   std::string seen = std::to_string(place.line);
   for (const AxisText& text : place.texts) seen += " " + std::string(text.View());
   for (std::size_t axis = 0; axis < gcode::kPositionAxes; ++axis) {
-    const gcode::AxisPlace& at = place.position.Axis(axis);
+    const gcode::AxisPlace& at = place.position[axis];
     seen += at.Known() ? " =" + at.Value().Text()
                        : " ?" + std::string(gcode::UnknownCauseText(at.Cause()));
     seen += "@" + std::to_string(at.Line());
