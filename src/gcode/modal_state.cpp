@@ -403,10 +403,9 @@ bool ApplyMove(ModalState& state, const Block& block, std::uint64_t line, BlockE
   return true;
 }
 
-}  // namespace
-
-BlockEffect ApplyBlockWordByWord(ModalState& state, const Block& block, std::uint64_t line) {
-  BlockEffect effect;
+// ApplyBlockWordByWord into `effect`.
+void ApplyWordByWord(ModalState& state, const Block& block, std::uint64_t line,
+                     BlockEffect& effect) {
   CodeOutcome outcome;
   ApplyCodes(state, block, line, effect, outcome);
   WordPass pass = StartWordPass(state, outcome);
@@ -414,21 +413,13 @@ BlockEffect ApplyBlockWordByWord(ModalState& state, const Block& block, std::uin
     ApplyWord(state, block.words[i], line, pass, effect);
   }
   FinishBlock(state, line, outcome, pass, effect);
-  return effect;
 }
 
-BlockEffect ApplyBlock(ModalState& state, const Block& block, std::uint64_t line) {
-  if (block.repeated == 0 && (block.letters & ~kMoveLetters) == 0) {
-    BlockEffect effect;
-    if (ApplyMove(state, block, line, effect)) return effect;
-  }
-  // Most other blocks hold each letter once and no extra axis: their words
-  // are looked up by letter, and N, I, J, K and R, which change nothing
-  // here, are passed over.
-  if ((block.repeated & ~kCodeLetters) != 0 || (block.letters & kExtraAxisLetters) != 0) {
-    return ApplyBlockWordByWord(state, block, line);
-  }
-  BlockEffect effect;
+// A block that holds each letter once, other than G and M, and no extra
+// axis: its words are looked up by letter, and N, I, J, K and R, which
+// change nothing here, are passed over.
+void ApplyByLetter(ModalState& state, const Block& block, std::uint64_t line,
+                   BlockEffect& effect) {
   CodeOutcome outcome;
   if ((block.repeated & kCodeLetters) != 0) {
     ApplyCodes(state, block, line, effect, outcome);
@@ -457,6 +448,28 @@ BlockEffect ApplyBlock(ModalState& state, const Block& block, std::uint64_t line
     if (block.Has('Z')) MoveAxis(state, state.position.z, text('Z'), pass);
   }
   FinishBlock(state, line, outcome, pass, effect);
+}
+
+}  // namespace
+
+BlockEffect ApplyBlockWordByWord(ModalState& state, const Block& block, std::uint64_t line) {
+  BlockEffect effect;
+  ApplyWordByWord(state, block, line, effect);
+  return effect;
+}
+
+// One effect, returned from every path, which the caller's own room holds.
+BlockEffect ApplyBlock(ModalState& state, const Block& block, std::uint64_t line) {
+  BlockEffect effect;
+  if (block.repeated == 0 && (block.letters & ~kMoveLetters) == 0 &&
+      ApplyMove(state, block, line, effect)) {
+    return effect;
+  }
+  if ((block.repeated & ~kCodeLetters) != 0 || (block.letters & kExtraAxisLetters) != 0) {
+    ApplyWordByWord(state, block, line, effect);
+  } else {
+    ApplyByLetter(state, block, line, effect);
+  }
   return effect;
 }
 
