@@ -11,7 +11,6 @@ namespace gcode {
 namespace {
 
 constexpr std::size_t kZ = 2;
-constexpr std::uint32_t kAxisLetters = LettersOf("XYZ");
 // The bit of X in Block::letters, and its place in Block::firstWord.
 constexpr auto kFirstAxisBit = static_cast<std::size_t>(kPositionLetters[0] - 'A');
 
@@ -35,7 +34,7 @@ struct AxisWordMeaning {
   int retract = 0;         // 98 or 99 when the block has one
 };
 
-// Every code it looks at is one of kPlaceCodes.
+// Every code it looks at is one of ToolPosition::kPlaceCodes.
 AxisWordMeaning MeaningOf(const Block& block, const BlockEffect& effect) {
   AxisWordMeaning meaning;
   meaning.machine = effect.HasG(52);
@@ -45,20 +44,6 @@ AxisWordMeaning MeaningOf(const Block& block, const BlockEffect& effect) {
   meaning.datum = effect.HasG(53) || effect.HasG(54);
   meaning.retract = effect.retractCode;
   return meaning;
-}
-
-// The G codes that change what a block's axis words do to the tool's place
-// (MeaningOf), bit c of word c / 64 for G c as BlockEffect::gCodes holds them.
-constexpr std::array<std::uint64_t, 2> kPlaceCodes = [] {
-  std::array<std::uint64_t, 2> codes{};
-  for (const int code : {28, 52, 53, 54, 59, 92, 98, 99}) {
-    codes[static_cast<std::size_t>(code / 64)] |= std::uint64_t{1} << (code % 64);
-  }
-  return codes;
-}();
-
-bool HasAnyOf(const BlockEffect& effect, const std::array<std::uint64_t, 2>& codes) {
-  return ((effect.gCodes[0] & codes[0]) | (effect.gCodes[1] & codes[1])) != 0;
 }
 
 // What an axis word of a block does to the place of its axis.
@@ -113,15 +98,8 @@ void AxisPlace::Settle() const {
   if (pendingLength_ != 0) Take(ExactDecimal::FromText(std::string_view(pending_, pendingLength_)));
 }
 
-void AxisPlace::MoveTo(std::string_view text, std::uint64_t line, bool readablePast) {
+void AxisPlace::MoveToCopying(std::string_view text, std::uint64_t line) {
   line_ = line;
-  // Most texts are short and have room after them: one step copies them.
-  static_assert(short_copy::kStep <= kPendingBytes, "a step stays in the pending text");
-  if (readablePast && text.size() <= short_copy::kStep) {
-    short_copy::CopyInSteps(pending_, text.data(), text.size());
-    pendingLength_ = static_cast<unsigned char>(text.size());
-    return;
-  }
   if (text.size() <= kPendingBytes) {
     short_copy::Copy(pending_, text.data(), text.size());
     pendingLength_ = static_cast<unsigned char>(text.size());
@@ -147,27 +125,22 @@ void AxisPlace::Lose(UnknownCause cause, std::uint64_t line) {
   line_ = line;
 }
 
-void ToolPosition::Note(const Block& block, const ModalState& after, const BlockEffect& effect,
-                        std::uint64_t line) {
-  // Most blocks hold no code that changes what their axis words mean, each
-  // axis once, outside a drilling cycle: their words move the tool.
-  if (!cycleOn_ && !IsCycle(after.cycle.code) && !HasAnyOf(effect, kPlaceCodes) &&
-      (block.repeated & kAxisLetters) == 0) {
-    if (!effect.moves) return;
-    const bool incremental = after.distance.code == 91;
-    // The axes that have a word, one bit each from X on.
-    for (std::uint32_t axes = (block.letters & kAxisLetters) >> kFirstAxisBit; axes != 0;
-         axes &= axes - 1) {
-      const auto index = static_cast<std::size_t>(std::countr_zero(axes));
-      const std::string_view text = block.words[block.firstWord[kFirstAxisBit + index]].text;
-      if (incremental) {
-        axes_[index].MoveBy(text, line);
-      } else {
-        axes_[index].MoveTo(text, line, block.readablePast);
-      }
+void ToolPosition::NoteMoves(const Block& block, bool incremental, std::uint64_t line) {
+  // The axes that have a word, one bit each from X on.
+  for (std::uint32_t axes = (block.letters & kAxisLetters) >> kFirstAxisBit; axes != 0;
+       axes &= axes - 1) {
+    const auto index = static_cast<std::size_t>(std::countr_zero(axes));
+    const std::string_view text = block.words[block.firstWord[kFirstAxisBit + index]].text;
+    if (incremental) {
+      axes_[index].MoveBy(text, line);
+    } else {
+      axes_[index].MoveTo(text, line, block.readablePast);
     }
-    return;
   }
+}
+
+void ToolPosition::NoteWithCodes(const Block& block, const ModalState& after,
+                                 const BlockEffect& effect, std::uint64_t line) {
   const AxisWordMeaning meaning = MeaningOf(block, effect);
   if (meaning.retract != 0) returnToR_ = meaning.retract == 99;
   const bool cycle = IsCycle(after.cycle.code);

@@ -15,6 +15,7 @@
 #include "gcode/block_reader.h"
 #include "gcode/exact_decimal.h"
 #include "gcode/modal_state.h"
+#include "textfile/short_copy.h"
 
 namespace gcode {
 
@@ -60,13 +61,26 @@ class AxisPlace {
 
   // `text` is a number text as the block reader reads one (IsNumberText);
   // `readablePast` as Block::readablePast.
-  void MoveTo(std::string_view text, std::uint64_t line, bool readablePast = false);
+  void MoveTo(std::string_view text, std::uint64_t line, bool readablePast = false) {
+    // Most texts are short and have room after them: one step copies them,
+    // here, where the walks call it for most lines.
+    static_assert(short_copy::kStep <= kPendingBytes, "a step stays in the pending text");
+    if (readablePast && text.size() <= short_copy::kStep) {
+      line_ = line;
+      short_copy::CopyInSteps(pending_, text.data(), text.size());
+      pendingLength_ = static_cast<unsigned char>(text.size());
+      return;
+    }
+    MoveToCopying(text, line);
+  }
   // An increment from an unknown place leaves it unknown, for the same cause.
   void MoveBy(std::string_view text, std::uint64_t line);
   void Lose(UnknownCause cause, std::uint64_t line);
   void SetLine(std::uint64_t line) { line_ = line; }
 
  private:
+  // MoveTo for a text without room after it, or a long one.
+  void MoveToCopying(std::string_view text, std::uint64_t line);
   void Settle() const;
   // The value read, or unknown when the text gave none.
   void Take(const std::optional<ExactDecimal>& value) const;
@@ -92,7 +106,17 @@ class ToolPosition {
   // Follows `block` of input line `line`; `after` is the modal state once
   // ApplyBlock has applied it, `effect` what ApplyBlock said it did.
   void Note(const Block& block, const ModalState& after, const BlockEffect& effect,
-            std::uint64_t line);
+            std::uint64_t line) {
+    // Most blocks hold no code that changes what their axis words mean,
+    // each axis once, outside a drilling cycle: their words move the tool.
+    // Told apart here, where the walks call it for every line.
+    if (!cycleOn_ && !IsCycle(after.cycle.code) && !HasPlaceCode(effect) &&
+        (block.repeated & kAxisLetters) == 0) {
+      if (effect.moves) NoteMoves(block, after.distance.code == 91, line);
+      return;
+    }
+    NoteWithCodes(block, after, effect, line);
+  }
 
   const AxisPlace& Axis(std::size_t index) const { return axes_[index]; }
   // Without the drilling cycle's places, which only following the next
@@ -100,6 +124,25 @@ class ToolPosition {
   const AxisPlaces& Axes() const { return axes_; }
 
  private:
+  static constexpr std::uint32_t kAxisLetters = LettersOf("XYZ");
+  // The G codes that change what a block's axis words do to the tool's
+  // place, bit c of word c / 64 for G c as BlockEffect::gCodes holds them.
+  static constexpr std::array<std::uint64_t, 2> kPlaceCodes = [] {
+    std::array<std::uint64_t, 2> codes{};
+    for (const int code : {28, 52, 53, 54, 59, 92, 98, 99}) {
+      codes[static_cast<std::size_t>(code / 64)] |= std::uint64_t{1} << (code % 64);
+    }
+    return codes;
+  }();
+  static bool HasPlaceCode(const BlockEffect& effect) {
+    return ((effect.gCodes[0] & kPlaceCodes[0]) | (effect.gCodes[1] & kPlaceCodes[1])) != 0;
+  }
+
+  // A block of moves alone, as most are, and every other block.
+  void NoteMoves(const Block& block, bool incremental, std::uint64_t line);
+  void NoteWithCodes(const Block& block, const ModalState& after, const BlockEffect& effect,
+                     std::uint64_t line);
+
   AxisPlaces axes_;
   // The drilling cycle in force: the height it started from, its R plane,
   // and whether its holes return to that plane (G99) or to the start (G98).
