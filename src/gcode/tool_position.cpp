@@ -94,8 +94,8 @@ void AxisPlace::Take(const std::optional<ExactDecimal>& value) const {
   }
 }
 
-void AxisPlace::Settle() const {
-  if (pendingLength_ != 0) Take(ExactDecimal::FromText(std::string_view(pending_, pendingLength_)));
+void AxisPlace::ReadPending() const {
+  Take(ExactDecimal::FromText(std::string_view(pending_, pendingLength_)));
 }
 
 void AxisPlace::MoveToCopying(std::string_view text, std::uint64_t line) {

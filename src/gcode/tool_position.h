@@ -81,7 +81,11 @@ class AxisPlace {
  private:
   // MoveTo for a text without room after it, or a long one.
   void MoveToCopying(std::string_view text, std::uint64_t line);
-  void Settle() const;
+  // Inline, as the place is asked for at every line and is mostly read.
+  void Settle() const {
+    if (pendingLength_ != 0) ReadPending();
+  }
+  void ReadPending() const;
   // The value read, or unknown when the text gave none.
   void Take(const std::optional<ExactDecimal>& value) const;
 
