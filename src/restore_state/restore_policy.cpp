@@ -71,8 +71,11 @@ class ProgramModel {
     position_.Note(block, program_, effect_, number_);
     if (program_.workOffset.line == number_) NoteOffsetWords();
     NoteCoolantAndToolChange();
+    // Z comes to another place only at a line that becomes its line.
     const gcode::AxisPlace& z = position_.Axis(2);
-    if (z.Known() && (!highestZ_ || *highestZ_ < z.Value())) highestZ_ = z.Value();
+    if (z.Line() == number_ && z.Known() && (!highestZ_ || *highestZ_ < z.Value())) {
+      highestZ_ = z.Value();
+    }
   }
 
   std::uint64_t Number() const { return number_; }

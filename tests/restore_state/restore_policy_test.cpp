@@ -93,6 +93,22 @@ TEST(RestorePolicyTest, EveryPartAfterTheFirstOpensWithTheStateOfItsCut) {
   EXPECT_EQ(split.parts[1].substr(0, CrLfLines(second).size()), CrLfLines(second));
 }
 
+// The header climbs to, and the trailer retracts to, the highest Z the
+// program has had the tool at so far, even at a line that the next line
+// moves away from.
+TEST(RestorePolicyTest, TheClearanceIsTheHighestZSoFar) {
+  std::vector<std::string> program = Milling(35);
+  program[5] = "G00X10.Y10.Z90.";  // line 6, and line 7 goes down to Z2
+  CheckFolder folder;
+  const Split split = SplitRestoring(folder, program);
+  ASSERT_EQ(split.cuts, (std::vector<std::uint64_t>{27}));
+  ASSERT_EQ(split.parts.size(), 2u);
+  const std::string trailer = "N26G90G00Z90.\r\nN27M02\r\n";
+  ASSERT_GE(split.parts[0].size(), trailer.size());
+  EXPECT_EQ(split.parts[0].substr(split.parts[0].size() - trailer.size()), trailer);
+  EXPECT_NE(split.parts[1].find("\r\nN7G00Z90.\r\n"), std::string::npos) << split.parts[1];
+}
+
 TEST(RestorePolicyTest, ACutInsideCompensationMovesBackToTheLineBeforeIt) {
   std::vector<std::string> program = Milling(45);
   program[19] = "G01G41X20.Y10.D1";  // line 20
