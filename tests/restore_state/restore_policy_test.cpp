@@ -109,6 +109,29 @@ TEST(RestorePolicyTest, TheClearanceIsTheHighestZSoFar) {
   EXPECT_NE(split.parts[1].find("\r\nN7G00Z90.\r\n"), std::string::npos) << split.parts[1];
 }
 
+// After a tool change the tool's place is known again only once X, Y and Z
+// have each had an absolute move: until then no cut can be restored.
+TEST(RestorePolicyTest, AfterAToolChangeEachAxisMustBePlacedAgain) {
+  const struct {
+    const char* what;
+    const char* line22;
+    std::uint64_t cut;
+  } rows[] = {
+      {"X and Y placed again, Z not", "G01X22.Y10.", 19},
+      {"Z placed again at line 22", "G00Z5.", 27},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> program = Milling(35);
+    program[19] = "T2M06";    // line 20
+    program[20] = "G00X21.";  // line 21
+    program[21] = row.line22;
+    CheckFolder folder;
+    const Split split = SplitRestoring(folder, program);
+    ASSERT_GE(split.cuts.size(), 1u) << row.what;
+    EXPECT_EQ(split.cuts[0], row.cut) << row.what;
+  }
+}
+
 TEST(RestorePolicyTest, ACutInsideCompensationMovesBackToTheLineBeforeIt) {
   std::vector<std::string> program = Milling(45);
   program[19] = "G01G41X20.Y10.D1";  // line 20
