@@ -418,8 +418,7 @@ void ApplyWordByWord(ModalState& state, const Block& block, std::uint64_t line,
 // A block that holds each letter once, other than G and M, and no extra
 // axis: its words are looked up by letter, and N, I, J, K and R, which
 // change nothing here, are passed over.
-void ApplyByLetter(ModalState& state, const Block& block, std::uint64_t line,
-                   BlockEffect& effect) {
+void ApplyByLetter(ModalState& state, const Block& block, std::uint64_t line, BlockEffect& effect) {
   CodeOutcome outcome;
   if ((block.repeated & kCodeLetters) != 0) {
     ApplyCodes(state, block, line, effect, outcome);
