@@ -71,7 +71,8 @@ class ProgramModel {
     position_.Note(block, program_, effect_, number_);
     if (program_.workOffset.line == number_) NoteOffsetWords();
     NoteCoolantAndToolChange();
-    // Z comes to another place only at a line that becomes its line.
+    // A line that moves the tool in Z, or loses its height, becomes the
+    // line of its Z place: only there can the highest Z change.
     const gcode::AxisPlace& z = position_.Axis(2);
     if (z.Line() == number_ && z.Known() && (!highestZ_ || *highestZ_ < z.Value())) {
       highestZ_ = z.Value();
