@@ -127,8 +127,7 @@ void AxisPlace::Lose(UnknownCause cause, std::uint64_t line) {
 
 void ToolPosition::NoteMoves(const Block& block, bool incremental, std::uint64_t line) {
   // The axes that have a word, one bit each from X on.
-  for (std::uint32_t axes = (block.letters & kAxisLetters) >> kFirstAxisBit; axes != 0;
-       axes &= axes - 1) {
+  for (std::uint32_t axes = PositionAxesOf(block.letters); axes != 0; axes &= axes - 1) {
     const auto index = static_cast<std::size_t>(std::countr_zero(axes));
     const std::string_view text = block.words[block.firstWord[kFirstAxisBit + index]].text;
     if (incremental) {

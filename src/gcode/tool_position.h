@@ -105,6 +105,14 @@ inline constexpr std::array<char, kPositionAxes> kPositionLetters = {'X', 'Y', '
 // The places of X, Y and Z, in that order.
 using AxisPlaces = std::array<AxisPlace, kPositionAxes>;
 
+// The axes among a block's letters (Block::letters), bit i for
+// kPositionLetters[i]: X, Y and Z follow one another in the letters too.
+constexpr std::uint32_t PositionAxesOf(std::uint32_t letters) {
+  static_assert(kPositionLetters[1] == kPositionLetters[0] + 1 &&
+                kPositionLetters[2] == kPositionLetters[0] + 2);
+  return (letters >> (kPositionLetters[0] - 'A')) & ((1u << kPositionAxes) - 1);
+}
+
 class ToolPosition {
  public:
   // Follows `block` of input line `line`; `after` is the modal state once

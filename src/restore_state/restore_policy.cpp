@@ -158,12 +158,7 @@ class ProgramModel {
     // Most blocks hold no M word at all.
     if (block_->Has('M')) NoteMCodes();
     if (effect_.moves && program_.distance.code == 90) {
-      // X, Y and Z follow one another in the block's letters as in the bits
-      // of placedSinceToolChange_.
-      static_assert(gcode::kPositionLetters[1] == gcode::kPositionLetters[0] + 1 &&
-                    gcode::kPositionLetters[2] == gcode::kPositionLetters[0] + 2);
-      constexpr auto kFirstAxisBit = static_cast<unsigned>(gcode::kPositionLetters[0] - 'A');
-      placedSinceToolChange_ |= (block_->letters >> kFirstAxisBit) & kEveryAxis;
+      placedSinceToolChange_ |= gcode::PositionAxesOf(block_->letters);
     }
   }
 
