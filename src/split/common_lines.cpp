@@ -25,8 +25,13 @@ bool CountersAllowARun(const SplitState& state) {
 // The room a line needs in the part's buffer: its longest N word, its rest
 // and the copy's overrun, and the line end.
 std::size_t RoomFor(std::string_view rest) {
-  return kMaxNumberWordBytes + rest.size() + short_copy::kMaxOverrun + OutputFile::kLineEnd.size();
+  return kMaxNumberWordBytes + rest.size() + short_copy::kMaxSeekingOverrun +
+         OutputFile::kLineEnd.size();
 }
+
+// A line's rest ends where its line does, and the slack after a line view
+// holds the copy's overrun.
+static_assert(short_copy::kMaxSeekingOverrun <= kLineViewSlack);
 
 }  // namespace
 

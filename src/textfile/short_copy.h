@@ -61,21 +61,33 @@ inline void CopyInSteps(char* target, const char* source, std::size_t count) {
   }
 }
 
+// The bytes CopyInStepsSeeking may move past the end of a count: its first
+// two steps are taken whatever the count, none included.
+inline constexpr std::size_t kMaxSeekingOverrun = 2 * kStep;
+
 // CopyInSteps, which also tells whether `byte` is among the bytes it moved:
 // true when the count's bytes hold it, and perhaps when only the overrun's
-// bytes do. The bytes are compared as they pass, at one compare a step.
+// bytes do. The bytes are compared as they pass, at one compare a step. The
+// first two steps are taken for every count, up to kMaxSeekingOverrun bytes
+// past both ends: most pieces the copy loop writes fit in them, and a loop
+// that ends after one step for some and after two for others ends on a
+// branch that cannot be foretold.
 inline bool CopyInStepsSeeking(char* target, const char* source, std::size_t count, char byte) {
 #if defined(__SSE2__)
   const __m128i sought = _mm_set1_epi8(byte);
-  __m128i found = _mm_setzero_si128();
-  for (std::size_t done = 0; done < count; done += kStep) {
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + kStep));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(target), first);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(target + kStep), second);
+  __m128i found = _mm_or_si128(_mm_cmpeq_epi8(first, sought), _mm_cmpeq_epi8(second, sought));
+  for (std::size_t done = 2 * kStep; done < count; done += kStep) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + done));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(target + done), bytes);
     found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, sought));
   }
   return _mm_movemask_epi8(found) != 0;
 #else
-  CopyInSteps(target, source, count);
+  CopyInSteps(target, source, count < 2 * kStep ? 2 * kStep : count);
   return std::memchr(source, byte, count) != nullptr;
 #endif
 }

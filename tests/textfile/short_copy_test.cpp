@@ -35,15 +35,16 @@ TEST(ShortCopy, CopiesInStepsEveryByteAndNothingPastTheOverrun) {
 
 // The search during the copy: for every length, the byte sought at each
 // place of the count is found; with the byte nowhere it is not. The copy is
-// the copy in steps either way.
+// a copy in steps either way, which writes nothing past its overrun.
 TEST(ShortCopy, CopiesInStepsSeekingFindsTheByteAtEveryPlaceOfTheCount) {
   for (std::size_t count = 0; count <= 70; ++count) {
-    std::string source(count + short_copy::kMaxOverrun + 1, '<');
+    std::string source(count + short_copy::kMaxSeekingOverrun + 1, '<');
     for (std::size_t i = 0; i < count; ++i) source[i] = static_cast<char>('A' + i % 26);
-    std::string target(count + short_copy::kMaxOverrun + 1, '#');
+    std::string target(count + short_copy::kMaxSeekingOverrun + 1, '#');
     EXPECT_FALSE(short_copy::CopyInStepsSeeking(target.data(), source.data(), count, '%'))
         << count << " bytes";
     EXPECT_EQ(target.substr(0, count), source.substr(0, count)) << count << " bytes";
+    EXPECT_EQ(target.back(), '#') << count << " bytes";
     for (std::size_t place = 0; place < count; ++place) {
       const char kept = source[place];
       source[place] = '%';
