@@ -92,18 +92,19 @@ class InputFile {
   // Exact for every line it takes: GatherLine would find the same CR first
   // (the first within the next 255 bytes, and not one after an LF of the
   // line, which is declined), then drop the same LFs and stop at the same
-  // byte, all without reading a block. The CRs are found a window of 64
-  // bytes at a time, and one window serves every line that begins in it.
+  // byte, all without reading a block. Each line's CR is sought in a window
+  // of 64 bytes from the line's start, which holds it for nearly every line
+  // of a program: a window kept for the lines that begin in it would have
+  // to be followed by the next one at a line that crosses its end, on a
+  // branch that no processor can foretell.
   template <typename LineTaker>
   void TakeLinesInsideBlock(LineTaker&& take) {
     const char* const block = buffer_.get();
     const char* const end = block + end_;  // the null device's buffer is null, and empty
     const char* start = block + next_;
-    if (start == end) return;
-    CarriageReturns carriageReturns(start);
     while (start < end) {
       const std::size_t reach = std::min(static_cast<std::size_t>(end - start), kMaxLineLength);
-      const std::size_t length = carriageReturns.FirstFrom(start, reach);
+      const std::size_t length = FirstCarriageReturn(start, reach);
       const char* const following = AfterCommonLine(start, length, reach, end);
       if (following == nullptr) break;
       const LineTaken taken = take(LineView(std::string_view(start, length)));
@@ -136,80 +137,50 @@ class InputFile {
     if (length != 0 && lineEnd[-1] == '\n') return nullptr;
     // The LFs end in the slack at the latest: no block read writes there,
     // so it keeps the zeros it was made with.
-    // One LF, as after most CRs, is stepped over without a branch.
+    // Most CRs have one LF after them. That case is taken on a branch,
+    // which is foretold, rather than by adding the comparison, so that the
+    // next line's start waits for no load of these bytes.
     const char* following = lineEnd + 1;
-    following += *following == '\n' ? 1 : 0;
-    while (*following == '\n') ++following;
+    if (following[0] == '\n' && following[1] != '\n') [[likely]] {
+      ++following;
+    } else {
+      while (*following == '\n') ++following;
+    }
     return following < end ? following : nullptr;
   }
   // The common line that comes next, by the rules of TakeLinesInsideBlock,
   // taken without a copy; gives nothing, and takes nothing, for every other
   // line, which GatherLine then reads. For the reading of one line at a
-  // time, which keeps no window from line to line and so costs fewer
-  // instructions here; the two find the CR each its own way.
+  // time.
   std::optional<std::string_view> LineInsideBlock() {
     const std::size_t left = end_ - next_;
     if (left == 0) return std::nullopt;  // the null device has no buffer at all
     const char* const start = buffer_.get() + next_;
     const std::size_t reach = std::min(left, kMaxLineLength);
-    // A window may reach up to 63 bytes past the block's data, into the
-    // buffer's slack; a CR found at or past `reach`, or none, declines.
-    std::size_t length = 0;
-    std::uint64_t carriageReturns;
-    while ((carriageReturns = Window(start + length).Matches('\r')) == 0) {
-      length += kWindowBytes;
-      if (length >= reach) return std::nullopt;
-    }
-    length += static_cast<std::size_t>(std::countr_zero(carriageReturns));
+    // A CR found at or past `reach`, or none, declines.
+    const std::size_t length = FirstCarriageReturn(start, reach);
     const char* const following = AfterCommonLine(start, length, reach, start + left);
     if (following == nullptr) return std::nullopt;
     next_ = static_cast<std::size_t>(following - buffer_.get());
     return std::string_view(start, length);
   }
 
+  // The index from `start` of its first CR, or `reach` (or more) when none
+  // lies before that. A window may reach up to 63 bytes past the block's
+  // data, into the buffer's slack.
+  static std::size_t FirstCarriageReturn(const char* start, std::size_t reach) {
+    std::size_t length = 0;
+    std::uint64_t carriageReturns;
+    while ((carriageReturns = Window(start + length).Matches('\r')) == 0) {
+      length += kWindowBytes;
+      if (length >= reach) return length;
+    }
+    return length + static_cast<std::size_t>(std::countr_zero(carriageReturns));
+  }
+
   using Window = byte_masks::Window;
   static constexpr std::size_t kWindowBytes = byte_masks::kWindowBytes;
   static_assert(kWindowBytes - 1 <= kLineViewSlack, "a window past the data stays in the slack");
-
-  // The CRs of one 64-byte window, kept for every line that begins in it:
-  // the lines of a program are shorter than a window, so that most of them
-  // find their CR without a load of their own. A window may reach up to 63
-  // bytes past the block's data, into the buffer's slack.
-  class CarriageReturns {
-   public:
-    explicit CarriageReturns(const char* start) { Load(start); }
-
-    // The index from `start` of the first CR at or after it, or `reach`
-    // when there is none before that. `start` lies at or after the start of
-    // the window loaded last, and no window is loaded at or past start +
-    // reach.
-    std::size_t FirstFrom(const char* start, std::size_t reach) {
-      auto offset = static_cast<std::size_t>(start - window_);
-      if (offset >= kWindowBytes) {
-        Load(start);
-        offset = 0;
-      }
-      const char* base = start;  // of bit 0 of `ahead`
-      std::uint64_t ahead = matches_ >> offset;
-      while (ahead == 0) {
-        if (static_cast<std::size_t>(window_ + kWindowBytes - start) >= reach) return reach;
-        Load(window_ + kWindowBytes);
-        base = window_;
-        ahead = matches_;
-      }
-      return static_cast<std::size_t>(base - start) +
-             static_cast<std::size_t>(std::countr_zero(ahead));
-    }
-
-   private:
-    void Load(const char* window) {
-      window_ = window;
-      matches_ = Window(window).Matches('\r');
-    }
-
-    const char* window_;
-    std::uint64_t matches_;
-  };
 
   // Counts the lines from next_ on whose CRs lie in the current block in the
   // common form, where every CR ends a line, and moves past them and the LFs
