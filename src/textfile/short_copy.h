@@ -62,7 +62,7 @@ inline void CopyInSteps(char* target, const char* source, std::size_t count) {
 }
 
 // The bytes CopyInStepsSeeking may move past the end of a count: its first
-// two steps are taken whatever the count, none included.
+// two steps are taken for every count, 0 too.
 inline constexpr std::size_t kMaxSeekingOverrun = 2 * kStep;
 
 // CopyInSteps, which also tells whether `byte` is among the bytes it moved:
