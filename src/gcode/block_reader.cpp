@@ -109,7 +109,7 @@ bool ReadWordsOnlyLine(std::string_view line, Block& block, bool readablePast) {
     if ((points & (points - 1)) != 0 || (masks.digits & run) == 0) return false;
     const char letter = line[at];
     const std::string_view text(line.data() + at + 1, next - at - 1);
-    block.words[count++] = Word{letter, ShortCodeOf(letter, text), text};
+    block.readWords[count++] = Word{letter, ShortCodeOf(letter, text), text};
   }
   block.wordCount = count;
   block.IndexLetters();
@@ -127,25 +127,28 @@ void Block::IndexLetters() {
   repeated = 0;
   // Backwards, so that each letter's first word is the one left.
   for (std::size_t i = wordCount; i-- > 0;) {
-    const std::uint32_t bit = LetterBit(words[i].letter);
+    const std::uint32_t bit = LetterBit(readWords[i].letter);
     repeated |= letters & bit;
     letters |= bit;
-    firstWord[static_cast<std::size_t>(words[i].letter - 'A')] = static_cast<std::uint8_t>(i);
+    firstWord[static_cast<std::size_t>(readWords[i].letter - 'A')] = static_cast<std::uint8_t>(i);
   }
 }
 
 void ReadBlock(std::string_view line, Block& block) {
+  block.words = block.readWords.data();
   if (!ReadWordsOnlyLine(line, block, false)) ReadBlockByteByByte(line, block);
   block.readablePast = false;
 }
 
 void ReadBlockReadingPast(LineView line, Block& block) {
   static_assert(kLineViewSlack >= kMaskedLineBytes - 1, "the masks read past the line");
+  block.words = block.readWords.data();
   if (!ReadWordsOnlyLine(line.Bytes(), block, true)) ReadBlockByteByByte(line.Bytes(), block);
   block.readablePast = true;
 }
 
 void ReadBlockByteByByte(std::string_view line, Block& block) {
+  block.words = block.readWords.data();
   block.readablePast = false;
   block.wordsOnly = false;
   block.wordCount = 0;
@@ -171,7 +174,7 @@ void ReadBlockByteByByte(std::string_view line, Block& block) {
         // bytes never holds more than kMaxWords; a longer text keeps the first.
         if (block.wordCount < kMaxWords) {
           const std::string_view number(text + at + 1, length);
-          block.words[block.wordCount++] = Word{c, ShortCodeOf(c, number), number};
+          block.readWords[block.wordCount++] = Word{c, ShortCodeOf(c, number), number};
         }
         at += 1 + length;
         break;

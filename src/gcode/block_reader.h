@@ -42,7 +42,17 @@ constexpr std::uint32_t LettersOf(std::string_view letters) {
 }
 
 struct Block {
-  std::array<Word, kMaxWords> words;
+  Block() = default;
+  // Not copied: a copy would view the words of the block it came from.
+  Block(const Block&) = delete;
+  Block& operator=(const Block&) = delete;
+
+  // Where ReadBlock reads the words to.
+  std::array<Word, kMaxWords> readWords;
+  // The words, wordCount of them, in the order written: readWords, or, for
+  // a block the block stream hands out, the words in its batch, which were
+  // read once for every walk over it.
+  const Word* words = readWords.data();
   std::size_t wordCount = 0;
   // The letters that have a word, the letters that have more than one, and
   // the index of each letter's first word (where `letters` has its bit): a

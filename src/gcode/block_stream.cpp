@@ -1,6 +1,7 @@
 #include "gcode/block_stream.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -194,20 +195,18 @@ void BlockStream::Parse() {
       // Each line is followed in the batch by the room a reading past it needs.
       const char* const bytes = batch->bytes.data() + line.offset;
       ReadBlockReadingPast(LineView(std::string_view(bytes, line.size)), block);
-      line.firstWord = static_cast<std::uint32_t>(batch->words.size());
+      line.wordsFrom = static_cast<std::uint32_t>(batch->words.size());
       line.letters = block.letters;
       line.repeated = block.repeated;
+      line.firstWord = block.firstWord;
       line.wordCount = static_cast<std::uint8_t>(block.wordCount);
       line.blockDelete = block.blockDelete;
       line.programLine = block.programLine;
       line.unreadText = block.unreadText;
       line.wordsOnly = block.wordsOnly;
-      for (std::size_t i = 0; i < block.wordCount; ++i) {
-        const Word& word = block.words[i];
-        batch->words.push_back(Batch::PackedWord{
-            word.letter, word.shortCode, static_cast<std::uint8_t>(word.text.data() - bytes),
-            static_cast<std::uint8_t>(word.text.size())});
-      }
+      // The texts view the line where it lies in the batch.
+      batch->words.insert(batch->words.end(), block.readWords.begin(),
+                          block.readWords.begin() + static_cast<std::ptrdiff_t>(block.wordCount));
     }
     // Each walk waits for a batch of its own, which may be this one.
     Pass(batch, full_, parsed_, walkCount_ > 1);

@@ -72,10 +72,8 @@ class BlockStream {
 
     // Makes the next batch with lines the walk's; false at the input's end.
     bool NextBatch();
-    // Gives the walk line `at` of its batch, and its block in block_. The
-    // words are unpacked into a block of the walk's own, which stays in its
-    // caches: a block takes 3 KiB, of which a line uses the first few words.
-    // Backwards, so that each letter's first word is the one left.
+    // Gives the walk line `at` of its batch, and its block in block_, a
+    // block of the walk's own whose words are the batch's.
     void Unpack(std::size_t at, LineView& line);
 
     BlockStream* stream_ = nullptr;
@@ -120,17 +118,20 @@ class BlockStream {
  private:
   // Lines in a row, their bytes one after another (each followed by room
   // the block reader may read past it) and their words. What the reading
-  // writes here the walks read on other cores, a cache line at a time:
-  // each line and word is packed small, and the batches lie apart, so that
-  // the reading's writes to one are no misses for a walk in the next.
+  // and the parsing write here the walks read on other cores, a cache line
+  // at a time: the batches lie apart, so that the writes to one are no
+  // misses for a walk in the next. The words are kept as the walks read
+  // them, whose texts view the batch's bytes: each walk would otherwise
+  // make them again from a smaller form, at about a fifth of its time.
   struct alignas(kCacheLineBytes) Batch {
     struct Line {
-      std::uint32_t offset;     // of its bytes in `bytes`
-      std::uint32_t firstWord;  // of its words in `words`
-      std::uint32_t letters;    // Block::letters
-      std::uint32_t repeated;   // Block::repeated
-      std::uint8_t size;        // a line has at most 255 bytes
-      std::uint8_t wordCount;   // and so at most 128 words
+      std::uint32_t offset;                    // of its bytes in `bytes`
+      std::uint32_t wordsFrom;                 // the index of its first word in `words`
+      std::uint32_t letters;                   // Block::letters
+      std::uint32_t repeated;                  // Block::repeated
+      std::array<std::uint8_t, 26> firstWord;  // Block::firstWord
+      std::uint8_t size;                       // a line has at most 255 bytes
+      std::uint8_t wordCount;                  // and so at most 128 words
       // As the block has them, each a byte of its own, which a walk copies
       // as it is.
       bool blockDelete;
@@ -139,17 +140,9 @@ class BlockStream {
       bool wordsOnly;
       bool cutPiece;  // FileTable::LastLineIsCutPiece
     };
-    // A word as its letter, its short code, and where its number lies in
-    // the line.
-    struct PackedWord {
-      char letter;
-      std::uint8_t shortCode;
-      std::uint8_t from;
-      std::uint8_t size;
-    };
     std::vector<char> bytes;
     std::size_t used = 0;
-    std::vector<PackedWord> words;
+    std::vector<Word> words;
     std::vector<Line> lines;
     std::uint64_t sequence = 0;  // of the batches the reading filled, from 0
     bool last = false;           // the input ends after these lines
@@ -212,15 +205,9 @@ inline bool BlockStream::Walk::Next(LineView& line, const Block*& block) {
 
 inline void BlockStream::Walk::Unpack(std::size_t at, LineView& line) {
   const Batch::Line& from = current_->lines[at];
-  const char* const bytes = current_->bytes.data() + from.offset;
-  line = LineView(std::string_view(bytes, from.size));
-  const Batch::PackedWord* const words = current_->words.data() + from.firstWord;
-  for (std::size_t i = from.wordCount; i-- > 0;) {
-    const Batch::PackedWord& word = words[i];
-    block_.words[i] =
-        Word{word.letter, word.shortCode, std::string_view(bytes + word.from, word.size)};
-    block_.firstWord[static_cast<std::size_t>(word.letter - 'A')] = static_cast<std::uint8_t>(i);
-  }
+  line = LineView(std::string_view(current_->bytes.data() + from.offset, from.size));
+  block_.words = current_->words.data() + from.wordsFrom;
+  block_.firstWord = from.firstWord;
   block_.wordCount = from.wordCount;
   block_.letters = from.letters;
   block_.repeated = from.repeated;

@@ -36,7 +36,7 @@ std::string Seen(LineView line, const gcode::Block& block) {
   seen += '|';
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     if (!block.Has(letter)) continue;
-    seen += letter + std::to_string(block.Find(letter) - block.words.data());
+    seen += letter + std::to_string(block.Find(letter) - block.words);
     if ((block.repeated & gcode::LetterBit(letter)) != 0) seen += '+';
   }
   seen += '|';

@@ -102,7 +102,8 @@ TEST(LetterLookupTest, FollowsBlocksAsTheWordsInOrderDo) {
       const gcode::BlockEffect referenceEffect =
           gcode::ApplyBlockWordByWord(reference, block, line);
       // A block that says every letter comes twice is followed word by word.
-      gcode::Block everyLetterTwice = block;
+      gcode::Block everyLetterTwice;
+      gcode::ReadBlock(text, everyLetterTwice);
       everyLetterTwice.repeated = ~std::uint32_t{0};
       referencePlace.Note(everyLetterTwice, reference, referenceEffect, line);
       const std::string expected = Describe(reference, referenceEffect, referencePlace);
