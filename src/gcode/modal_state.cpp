@@ -91,7 +91,7 @@ constexpr std::array<AddressKind, 26> kAddresses = [] {
 
 void SetValue(ValueSetting& setting, std::string_view text, std::uint64_t line) {
   setting.set = true;
-  setting.text.assign(text);
+  setting.text = text;
   setting.line = line;
 }
 

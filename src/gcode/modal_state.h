@@ -4,11 +4,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "gcode/block_reader.h"
+#include "textfile/short_copy.h"
 
 namespace gcode {
 
@@ -22,11 +24,48 @@ struct CodeSetting {
   std::uint64_t line = kStartStateLine;
 };
 
+// The text of a value as written ("1100.", "08"). Nearly every one is a few
+// bytes long and is kept in place, so that taking the value of an F, S, T or
+// D word, as a fifth of a program's lines do, costs a short copy rather than
+// a string's general assignment; a longer one is kept in a string.
+class ValueText {
+ public:
+  ValueText() = default;
+  // Made from a text implicitly, as a string would be.
+  ValueText(std::string_view text) { *this = text; }                  // NOLINT
+  ValueText(const char* text) : ValueText(std::string_view(text)) {}  // NOLINT
+
+  ValueText& operator=(std::string_view text) {
+    if (text.size() <= kInlineBytes) {
+      short_copy::Copy(inline_, text.data(), text.size());
+      size_ = static_cast<std::uint8_t>(text.size());
+      if (!long_.empty()) long_.clear();
+    } else {
+      long_.assign(text);
+    }
+    return *this;
+  }
+
+  std::string_view View() const {
+    return long_.empty() ? std::string_view(inline_, size_) : std::string_view(long_);
+  }
+  operator std::string_view() const { return View(); }
+
+  // Also for two value texts, the second taken as its view.
+  friend bool operator==(const ValueText& a, std::string_view b) { return a.View() == b; }
+
+ private:
+  static constexpr std::size_t kInlineBytes = 22;
+  char inline_[kInlineBytes] = {};
+  std::uint8_t size_ = 0;
+  std::string long_;  // a text longer than kInlineBytes, which is never empty
+};
+
 // A word's value in force (T, D, S, F), as its text, and the line that set
 // it; `set` is false while no line has given one.
 struct ValueSetting {
   bool set = false;
-  std::string text;
+  ValueText text;
   std::uint64_t line = kStartStateLine;
 
   // Only worked out when asked, as most values are never compared.

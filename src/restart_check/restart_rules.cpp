@@ -24,7 +24,8 @@ Finding Make(FindingLevel level, std::string_view code, std::uint64_t line, std:
 }
 
 std::string ValueText(char letter, const ValueSetting& value) {
-  return value.set ? letter + value.text : "no " + std::string(1, letter) + " word";
+  return value.set ? letter + std::string(value.text.View())
+                   : "no " + std::string(1, letter) + " word";
 }
 
 bool SameValue(const ValueSetting& a, const ValueSetting& b) {
@@ -70,7 +71,7 @@ std::optional<Finding> CutterCompensation(const CutContext& cut) {
 }
 
 std::string ToolText(const ValueSetting& tool) {
-  return tool.set ? "T" + tool.text : "no tool known";
+  return tool.set ? "T" + std::string(tool.text.View()) : "no tool known";
 }
 
 // The restart keeps the tool the previous part leaves in the spindle unless

@@ -22,7 +22,8 @@ std::string SettingText(const gcode::CodeSetting& setting) {
 }
 
 std::string SettingText(const gcode::ValueSetting& setting) {
-  return (setting.set ? setting.text : std::string("-")) + "@" + std::to_string(setting.line) + " ";
+  return (setting.set ? std::string(setting.text.View()) : std::string("-")) + "@" +
+         std::to_string(setting.line) + " ";
 }
 
 std::string PlaceText(const gcode::AxisPlace& place) {

@@ -79,6 +79,16 @@ TEST(ModalStateTest, PositionFollowsAbsoluteAndIncrementalMoves) {
   EXPECT_EQ(state.lastMotionLine, 3u);
 }
 
+// A value's text is kept as written at any length: one longer than most
+// (a feed of 30 digits) and a short one after it, each read back whole.
+TEST(ModalStateTest, ValueTextsOfEveryLengthAreKeptAsWritten) {
+  const std::string longFeed = "123456789012345678901234567890.5";
+  EXPECT_EQ(After({"G01 X1 F" + longFeed}).feed.text, longFeed);
+  EXPECT_EQ(After({"G01 X1 F" + longFeed, "G01 X2 F800."}).feed.text, "800.");
+  EXPECT_EQ(After({"G01 X1 F" + longFeed, "F1234567890123456789012"}).feed.text,
+            "1234567890123456789012");
+}
+
 TEST(ModalStateTest, ToolWords) {
   const ModalState state = After({"T1 M06", "D3", "G00 B90.", "T02"});
   EXPECT_EQ(state.tool.text, "1");
