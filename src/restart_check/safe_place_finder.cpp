@@ -101,9 +101,7 @@ SafePlaceFinder::FirstLook SafePlaceFinder::LookAtCandidate(const CandidatePlace
     return FirstLook::kNeverClean;
   }
   const ModalState& p = program_;
-  const std::uint64_t textsAreNumbers = (gcode::IsNumberText(header.x) ? 1 : 0) |
-                                        (gcode::IsNumberText(header.y) ? 2 : 0) |
-                                        (gcode::IsNumberText(header.z) ? 4 : 0);
+  const std::uint64_t textsAreNumbers = place.numberTexts;
   // Every motion word ends a drilling cycle again, so the cycle's line moves
   // on nearly every block; only a cycle in force is looked at.
   const std::uint64_t cycleLine = gcode::IsCycle(p.cycle.code) ? p.cycle.line : 0;

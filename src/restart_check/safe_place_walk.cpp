@@ -1,5 +1,7 @@
 #include "restart_check/safe_place_walk.h"
 
+#include <cstddef>
+
 SafePlaceWalk::SafePlaceWalk(const SafeCutSetup& setup)
     : setup_(setup), program_(setup.settings.startState) {}
 
@@ -22,5 +24,9 @@ bool SafePlaceWalk::Line(LineView view, const gcode::Block& block, CandidatePlac
   place.line = number_;
   place.position = position_.Axes();
   place.texts = axisTexts_.Texts();
+  place.numberTexts = 0;
+  for (std::size_t axis = 0; axis < kAxisCount; ++axis) {
+    if (gcode::IsNumberText(place.texts[axis].View())) place.numberTexts |= 1U << axis;
+  }
   return true;
 }

@@ -40,6 +40,9 @@ struct CandidatePlace {
   std::uint64_t line = 0;
   gcode::AxisPlaces position;
   std::array<AxisText, kAxisCount> texts;
+  // Bit i set when texts[i] is a number text (gcode::IsNumberText), told by
+  // the walk, which has time to spare, rather than by the search.
+  std::uint8_t numberTexts = 0;
 };
 
 class SafePlaceWalk {

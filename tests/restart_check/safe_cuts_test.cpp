@@ -153,6 +153,13 @@ TEST(SafeCutsTest, TheCutMovesBackToTheLastSafePlace) {
        "program-flow",
        kSafeLine,
        "block-references"},
+      // A place whose header would write an X text that is no number is
+      // refused, although the state there is the one the place before had.
+      {"header value",
+       {"G00X7,5Y7.", "G01Z-1.F100", "G01Y8.F200", "G01Y9.F200", "G00Z5.", "M05"},
+       "header-value",
+       kSafeLine,
+       "unread-codes"},
       // A note refuses nothing: the next part switches the coolant on again
       // before it cuts, and the limit's own line is chosen.
       {"note",

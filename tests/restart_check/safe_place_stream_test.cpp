@@ -84,6 +84,7 @@ std::string Program(int lines) {
 std::string Seen(const CandidatePlace& place) {
   std::string seen = std::to_string(place.line);
   for (const AxisText& text : place.texts) seen += " " + std::string(text.View());
+  seen += " numbers " + std::to_string(place.numberTexts);
   for (std::size_t axis = 0; axis < gcode::kPositionAxes; ++axis) {
     const gcode::AxisPlace& at = place.position[axis];
     seen += at.Known() ? " =" + at.Value().Text()
