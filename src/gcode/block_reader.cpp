@@ -97,6 +97,7 @@ bool ReadWordsOnlyLine(std::string_view line, Block& block, bool readablePast) {
       (capitals & 1) == 0 || (masks.signs & inLine & ~(capitals << 1)) != 0) {
     return false;
   }
+  block.words = block.readWords.data();
   std::size_t count = 0;
   for (std::uint64_t left = capitals; left != 0;) {
     const std::size_t at = static_cast<std::size_t>(std::countr_zero(left));
@@ -135,14 +136,12 @@ void Block::IndexLetters() {
 }
 
 void ReadBlock(std::string_view line, Block& block) {
-  block.words = block.readWords.data();
   if (!ReadWordsOnlyLine(line, block, false)) ReadBlockByteByByte(line, block);
   block.readablePast = false;
 }
 
 void ReadBlockReadingPast(LineView line, Block& block) {
   static_assert(kLineViewSlack >= kMaskedLineBytes - 1, "the masks read past the line");
-  block.words = block.readWords.data();
   if (!ReadWordsOnlyLine(line.Bytes(), block, true)) ReadBlockByteByByte(line.Bytes(), block);
   block.readablePast = true;
 }

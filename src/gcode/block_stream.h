@@ -74,7 +74,7 @@ class BlockStream {
     bool NextBatch();
     // Gives the walk line `at` of its batch, and its block in block_, a
     // block of the walk's own whose words are the batch's.
-    void Unpack(std::size_t at, LineView& line);
+    void GiveLine(std::size_t at, LineView& line);
 
     BlockStream* stream_ = nullptr;
     // The walk's own, apart from what the reading and the other walks write.
@@ -198,12 +198,12 @@ class BlockStream {
 
 inline bool BlockStream::Walk::Next(LineView& line, const Block*& block) {
   if (nextLine_ == lineCount_ && !NextBatch()) return false;
-  Unpack(nextLine_++, line);
+  GiveLine(nextLine_++, line);
   block = &block_;
   return true;
 }
 
-inline void BlockStream::Walk::Unpack(std::size_t at, LineView& line) {
+inline void BlockStream::Walk::GiveLine(std::size_t at, LineView& line) {
   const Batch::Line& from = current_->lines[at];
   line = LineView(std::string_view(current_->bytes.data() + from.offset, from.size));
   block_.words = current_->words.data() + from.wordsFrom;
